@@ -1,0 +1,52 @@
+// Camera: the one facade over both vendor drivers. Counts the cameras found, records the
+// active vendor and forwards the window's commands to it. UI thread only.
+#pragma once
+
+#include "heron/heron_camera.h"
+#include "kestrel/kestrel_camera.h"
+
+#include <cstdint>
+
+constexpr int kFacadeNameLength = 80;
+
+class Camera : public KestrelCamera, public HeronCamera {
+  public:
+    Camera();
+    ~Camera() override;
+
+    char* getQualityNames() override;
+    char* getIsoNames() override;
+    char* getCameraName() override;
+
+    void takePicture();
+    void takePictureToFile();
+    void liveViewOn();
+    void liveViewOff();
+    void getLiveViewImage();
+    void startMovie();
+    void stopMovie();
+    void autoFocus();
+    void listIso();
+    void setIso(int32_t position);
+    void listQuality();
+    void setQuality(int32_t position);
+    void setWhiteBalance(int32_t position);
+    int32_t batteryLevel();
+
+    int32_t getIsoCount();
+    int32_t getIsoIndex();
+    int32_t getQualityCount();
+    int32_t getQualityIndex();
+    int32_t getCaptureResult();
+    int32_t getTransferDone();
+    unsigned char* getLiveViewBuffer();
+    int32_t getLiveViewSize();
+    unsigned char* getImageBuffer();
+    int32_t getImageBufferSize();
+    void releaseKcsRef(KcsRef ref);
+
+    char nameBuffer[kFacadeNameLength] = {};
+    bool heronActive = false;
+    bool kestrelActive = false;
+    int32_t cameraCount = 0;
+};

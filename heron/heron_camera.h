@@ -1,0 +1,68 @@
+// HeronCamera: the Heron driver, reached through the Heron module loaded at run time.
+// Until the module is supported it finds no camera (heronCount 0) and its operations do
+// nothing. UI thread only.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kHeronSettingNameCount = 50;
+constexpr int kHeronSettingNameLength = 400;
+constexpr int kHeronCameraNameLength = 84;
+
+class HeronCamera {
+  public:
+    HeronCamera();
+    virtual ~HeronCamera();
+    HeronCamera(const HeronCamera&) = delete;
+    HeronCamera& operator=(const HeronCamera&) = delete;
+
+    virtual char* getIsoNames();
+    virtual char* getQualityNames();
+    virtual char* getCameraName();
+
+    void takePicture();
+    void takePictureToFile();
+    void triggerCapture();
+    void downloadCaptured();
+    void liveViewOn();
+    void liveViewOff();
+    void getLiveViewImage();
+    void startMovie();
+    void stopMovie();
+    void autoFocus();
+    int32_t batteryLevel();
+
+    void listIso();
+    void setIso(int32_t position);
+    void listQuality();
+    void setQuality(int32_t position);
+    void listImageSize();
+    void setImageSize(int32_t position);
+    void listWhiteBalance();
+    void setWhiteBalance(int32_t position);
+    void listAfMode();
+    void setAfMode(int32_t position);
+    void listAfArea();
+    void setAfArea(int32_t position);
+
+    char cameraName[kHeronCameraNameLength] = {};
+    uint32_t heronCount = 0;
+    unsigned char* liveViewFrame = nullptr;
+    uint32_t liveViewFrameLength = 0;
+
+    char isoNames[kHeronSettingNameCount][kHeronSettingNameLength] = {};
+    int32_t isoCount = 0;
+    int32_t isoCurrent = 0;
+    char qualityNames[kHeronSettingNameCount][kHeronSettingNameLength] = {};
+    int32_t qualityCount = 0;
+    int32_t qualityCurrent = 0;
+    int32_t imageSizeCurrent = 0;
+    int32_t imageSizeCount = 0;
+    int32_t captureOk = 0;
+    int32_t whiteBalanceCount = 0;
+    int32_t whiteBalanceCurrent = 0;
+    int32_t afModeCount = 0;
+    int32_t afModeCurrent = 0;
+    int32_t afAreaCount = 3;
+    int32_t afAreaCurrent = 0;
+};

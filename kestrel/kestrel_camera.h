@@ -1,0 +1,97 @@
+// KestrelCamera: the Kestrel driver. Opens the first Kestrel camera through the SDK and
+// carries out captures, downloads, live view, movies, focus and settings.
+// Every method runs on the UI thread; captures wait in a nested message loop.
+#pragma once
+
+#include "kcsdk.h"
+
+#include <cstdint>
+
+constexpr int kSettingNameCount = 50;
+constexpr int kSettingNameLength = 400;
+constexpr int kCameraNameLength = 80;
+
+class KestrelCamera {
+  public:
+    KestrelCamera();
+    virtual ~KestrelCamera();
+    KestrelCamera(const KestrelCamera&) = delete;
+    KestrelCamera& operator=(const KestrelCamera&) = delete;
+
+    virtual char* getQualityNames();
+    virtual char* getIsoNames();
+    virtual char* getCameraName();
+
+    // Capture and download
+    void takePicture();
+    void takePictureToFile();
+    static KcsError handleObjectEvent(uint32_t event, KcsRef item, void* context);
+    static void downloadImage(KcsRef item);
+
+    // Live view, movie, focus, battery
+    void liveViewOn();
+    void liveViewOff();
+    void getLiveViewImage();
+    void startMovie();
+    void stopMovie();
+    void autoFocus();
+    int32_t batteryLevel();
+
+    // Shooting settings
+    void listIso();
+    void listQuality();
+    void listWhiteBalance();
+    void listAfMode();
+    KcsError setIso(int32_t position);
+    KcsError setQuality(int32_t position);
+    KcsError setWhiteBalance(int32_t position);
+    KcsError setAfMode(int32_t position);
+
+    KcsRef camera = nullptr;
+    KcsRef cameraList = nullptr;
+    uint32_t lastResult = 0;
+    uint32_t cameraListCount = 0;
+    DeviceInfo deviceInfo{};
+    char cameraName[kCameraNameLength] = {};
+    unsigned char* liveViewFrame = nullptr;
+    uint32_t liveViewFrameLength = 0;
+    char isoNames[kSettingNameCount][kSettingNameLength] = {};
+    int32_t isoCount = 0;
+    int32_t isoCurrent = 0;
+    int32_t afModeCount = 0;
+    int32_t afModeCurrent = 0;
+    PropertyDesc isoDesc{};
+    PropertyDesc afModeDesc{};
+    PropertyDesc qualityDesc{};
+    PropertyDesc whiteBalanceDesc{};
+    int32_t whiteBalanceCount = 0;
+    int32_t whiteBalanceCurrent = 0;
+    int32_t captureOk = 0;
+    char qualityNames[kSettingNameCount][kSettingNameLength] = {};
+    int32_t qualityCount = 0;
+    int32_t qualityCurrent = 0;
+    int32_t kestrelCount = 0;
+
+    // Longest time a capture waits without any camera event before it gives up.
+    int downloadTimeoutMs = 30000;
+
+  private:
+    void prepareCapture();
+    void readOutputDevice();
+    KcsError setSaveTo(int32_t target);
+    KcsError giveHostCapacity();
+    // Nested message loop until the expected downloads are done; false when it ended
+    // otherwise (the application quits, or no camera event came within downloadTimeoutMs).
+    bool waitForDownloads();
+    // Reads property 0x500 and, when that works, writes it back with bits set and cleared.
+    void changeOutputDevice(uint32_t set, uint32_t clear);
+    void restoreOutputDevice();
+    // Lists one setting: the value in force, the allowed values (at most capacity of them)
+    // and an entry made for each; current becomes 1-based, 0 when nothing matches.
+    template <typename MakeEntry>
+    void listSetting(uint32_t property, PropertyDesc& desc, int32_t& count, int32_t& current,
+                     int32_t capacity, const char* descError, MakeEntry makeEntry);
+    // Writes the allowed value at a list position; a position outside the list sends nothing.
+    KcsError setListedValue(uint32_t property, const PropertyDesc& desc, int32_t count,
+                            int32_t position);
+};

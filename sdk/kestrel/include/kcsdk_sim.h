@@ -1,0 +1,89 @@
+// Control of the simulated Kestrel camera behind the stand-in SDK, for tests and scripts.
+// Not part of the camera library's C interface; programs never call it.
+// Thread: call from the UI thread, between SDK calls.
+#pragma once
+
+#include "kcsdk.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrel_sim {
+
+// One SDK call as the camera received it: the function's name and its integer arguments
+// in order (handles as their numeric ids, pointers left out), plus a text argument if any.
+struct Call {
+    std::string function;
+    std::vector<long long> args;
+    std::string text;
+};
+
+// Back to the test defaults: the connected cameras and the time factor from the environment
+// are dropped; one camera, time factor 0, default model name, settings, battery and lists,
+// no faults, empty call log. The SDK's own state (initialised or not, handles) is untouched.
+void reset();
+
+// Number of connected cameras (0, 1 or 2). Default: KESTREL_SIM_CAMERAS, else 1.
+void setConnectedCameras(int count);
+// Model text reported in DeviceInfo.description (cut to 255 characters).
+void setModelName(const std::string& name);
+// Scales every simulated delay: 1 is a real camera's timing, 0 is no delay at all.
+// Default: KESTREL_SIM_TIME_FACTOR, else 1 (0 after reset()).
+void setTimeFactor(double factor);
+
+// The nth call (1-based, counted from this request) of the named SDK function answers
+// code and does nothing else. nth 0: every call from now on.
+void failCall(const std::string& function, int nth, KcsError code);
+// Every SDK call of that name, with that first integer argument (a property id or a command)
+// answers code from now on.
+void failCallWith(const std::string& function, long long firstArgument, KcsError code);
+void clearFaults();
+
+// Calls received since the last reset or clear.
+std::vector<Call> callLog();
+void clearCallLog();
+int callCount(const std::string& function);
+// Handles handed out and not yet released (streams, items, frames, lists, cameras).
+int liveHandles();
+// Times KcsInitializeSDK and KcsTerminateSDK were called since the last reset.
+int initializeCount();
+int terminateCount();
+
+// Current value of a camera property as the camera holds it.
+int32_t propertyValue(uint32_t property);
+void setPropertyValue(uint32_t property, int32_t value);
+
+// --- capture and download ---
+// Event kind used to announce new items (KCS_EVENT_ITEM_CREATED by default).
+void setAnnounceEvent(uint32_t event);
+// Extra items announced after each shot, beyond what the quality asks for.
+void setExtraItems(int count);
+// File name of the next announced item (hostile names in tests); one use.
+void setNextFileName(const std::string& name);
+// Size in bytes of the next pictures (JPEG padded with a comment segment); 0: natural size.
+void setPictureSize(uint64_t bytes);
+// The bytes of the last picture the camera produced, as stored on its card.
+std::vector<unsigned char> lastPictureBytes();
+// Names of the items still on the camera card.
+std::vector<std::string> cardFileNames();
+
+// --- live view, focus, movie, battery ---
+// The next count live-view downloads answer KCS_ERR_NOT_READY.
+void setNotReadyFrames(int count);
+// Frame size of live view in pixels (default 1024 x 576) and the AF coordinate system.
+void setLiveViewSize(int width, int height);
+void setCoordinateSystem(int width, int height);
+// Focus points reported through KCS_PROP_FOCUS_INFO, with the point count field as given
+// (may exceed the points or the record). Clears the simulated autofocus state.
+void setFocusPoints(const std::vector<FocusPoint>& points, uint32_t reportedCount);
+// Level reported by KCS_PROP_BATTERY_LEVEL; KCS_BATTERY_AC_POWER for mains power.
+void setBatteryLevel(int level);
+
+// --- shooting settings ---
+// Allowed values reported by KcsGetPropertyDesc and the value in force.
+void setPropertyChoices(uint32_t property, const std::vector<int32_t>& values, int32_t current);
+// Size KcsGetPropertySize reports for a property (default 4).
+void setPropertySize(uint32_t property, uint32_t size);
+
+} // namespace kestrel_sim

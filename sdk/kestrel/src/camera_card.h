@@ -1,0 +1,46 @@
+// The files a simulated camera holds on its card until the program deletes them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrel_sdk {
+
+using Bytes = std::vector<unsigned char>;
+using SharedBytes = std::shared_ptr<const Bytes>;
+
+// Image formats as coded in the image-quality property; movies get their own code.
+enum ItemFormat : uint32_t {
+    kFormatJpeg = 1,
+    kFormatKrw = 2,
+    kFormatRaw = 4,
+    kFormatKr2 = 6,
+    kFormatMovie = 0x100,
+};
+
+struct CardItem {
+    uint64_t serial = 0; // unique per card, never reused
+    std::string name;    // as the camera names it, possibly hostile in tests
+    SharedBytes data;
+    uint32_t format = 0;
+};
+
+class CameraCard {
+  public:
+    // Stores the item under a new serial and returns that serial.
+    uint64_t add(CardItem item);
+    bool remove(uint64_t serial);
+    bool contains(uint64_t serial) const;
+    const CardItem* find(uint64_t serial) const;
+    const CardItem* findByName(const std::string& name) const;
+    std::vector<std::string> names() const;
+    void clear();
+
+  private:
+    std::vector<CardItem> items_;
+    uint64_t nextSerial_ = 1;
+};
+
+} // namespace kestrel_sdk
