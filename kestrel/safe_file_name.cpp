@@ -12,7 +12,10 @@ std::string safeFileName(const std::string& cameraName) {
 }
 
 std::string partialFileName(const std::string& name) {
-    return name + ".part";
+    constexpr std::size_t kNameMax = 255;
+    const std::string prefix = ".";
+    const std::string suffix = ".part";
+    return prefix + name.substr(0, kNameMax - prefix.size() - suffix.size()) + suffix;
 }
 
 bool finishPartialFile(const std::string& partialPath, const std::string& name, bool downloaded) {

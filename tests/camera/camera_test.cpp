@@ -1,10 +1,12 @@
 #include "camera/camera.h"
+#include "camera/shared_state.h"
 #include "kestrel/kestrel_state.h"
 #include "kcsdk_sim.h"
 #include "output_capture.h"
 #include "platform/message_loop.h"
 #include "temp_work_dir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using ::testing::ElementsAre;

@@ -13,6 +13,7 @@
 #include "transfer_progress_recorder.h"
 
 #include <QCoreApplication>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

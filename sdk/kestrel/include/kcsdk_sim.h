@@ -5,6 +5,7 @@
 
 #include "kcsdk.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ struct Call {
 
 // Back to the test defaults: the connected cameras and the time factor from the environment
 // are dropped; one camera, time factor 0, default model name, settings, battery and lists,
-// no faults, empty call log. The SDK's own state (initialised or not, handles) is untouched.
+// no faults, empty call log. The SDK's own state (initialised or not, handles) is untouched;
+// events already on their way to the program are dropped and the cards are emptied.
+// The controls of what a camera holds (model, properties, card, live view) act on the first.
 void reset();
 
 // Number of connected cameras (0, 1 or 2). Default: KESTREL_SIM_CAMERAS, else 1.
@@ -40,12 +43,15 @@ void failCall(const std::string& function, int nth, KcsError code);
 void failCallWith(const std::string& function, long long firstArgument, KcsError code);
 void clearFaults();
 
-// Calls received since the last reset or clear.
+// Calls received since the last reset or clear (the most recent 10000).
 std::vector<Call> callLog();
 void clearCallLog();
 int callCount(const std::string& function);
 // Handles handed out and not yet released (streams, items, frames, lists, cameras).
 int liveHandles();
+// The numeric id of a handle as the call log shows it: 0 for null, -1 for a value the SDK
+// never handed out.
+long long handleId(KcsRef ref);
 // Times KcsInitializeSDK and KcsTerminateSDK were called since the last reset.
 int initializeCount();
 int terminateCount();
@@ -67,13 +73,20 @@ void setPictureSize(uint64_t bytes);
 std::vector<unsigned char> lastPictureBytes();
 // Names of the items still on the camera card.
 std::vector<std::string> cardFileNames();
+// The bytes of the card item of that name (the first one if several share it); empty if none.
+std::vector<unsigned char> cardFileBytes(const std::string& name);
 
 // --- live view, focus, movie, battery ---
 // The next count live-view downloads answer KCS_ERR_NOT_READY.
 void setNotReadyFrames(int count);
+// The next count live-view frames are cut to at most length bytes: with a small length a frame
+// that no decoder accepts, with 0 an empty frame. Each download still answers KCS_OK.
+void setTruncatedFrames(int count, size_t length);
 // Frame size of live view in pixels (default 1024 x 576) and the AF coordinate system.
 void setLiveViewSize(int width, int height);
 void setCoordinateSystem(int width, int height);
+// Pace of live view at time factor 1 (default 30 frames per second); 0: no pacing.
+void setLiveViewFrameRate(double framesPerSecond);
 // Focus points reported through KCS_PROP_FOCUS_INFO, with the point count field as given
 // (may exceed the points or the record). Clears the simulated autofocus state.
 void setFocusPoints(const std::vector<FocusPoint>& points, uint32_t reportedCount);

@@ -19,7 +19,9 @@ bool CameraCard::remove(uint64_t serial) {
     return true;
 }
 
-bool CameraCard::contains(uint64_t serial) const { return find(serial) != nullptr; }
+bool CameraCard::contains(uint64_t serial) const {
+    return find(serial) != nullptr;
+}
 
 const CardItem* CameraCard::find(uint64_t serial) const {
     for (const CardItem& item : items_) {
@@ -44,6 +46,8 @@ std::vector<std::string> CameraCard::names() const {
     return result;
 }
 
-void CameraCard::clear() { items_.clear(); }
+void CameraCard::clear() {
+    items_.clear();
+}
 
 } // namespace kestrel_sdk

@@ -1,0 +1,23 @@
+#include "program.h"
+
+#include "exception_display.h"
+#include "tform1.h"
+#include "tform2.h"
+#include "window_globals.h"
+
+#include <QApplication>
+#include <memory>
+
+int runProgram(QApplication& application) {
+    runHandler([&application] {
+        const auto mainWindow = std::make_unique<TForm1>();
+        const auto liveViewWindow = std::make_unique<TForm2>();
+        // Without a camera the construction has shown "Camera lookup failure": the
+        // program ends without showing its windows.
+        if (!mainWindow->cameraFound())
+            return;
+        mainWindow->show();
+        application.exec();
+    });
+    return 0;
+}

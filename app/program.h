@@ -1,0 +1,7 @@
+// The program's run: the main window, then the live-view window, then the event loop
+// until the main window closes. Returns the program's exit code (0).
+#pragma once
+
+class QApplication;
+
+int runProgram(QApplication& application);

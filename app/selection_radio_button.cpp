@@ -1,0 +1,5 @@
+#include "selection_radio_button.h"
+
+SelectionRadioButton::SelectionRadioButton(QWidget* parent) : QRadioButton(parent) {}
+
+void SelectionRadioButton::nextCheckState() {}

@@ -1,0 +1,219 @@
+#include "tform1.h"
+
+#include "camera/camera.h"
+#include "camera/shared_state.h"
+#include "exception_display.h"
+#include "platform/message_loop.h"
+#include "ui_tform1.h"
+#include "window_globals.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr int kFormLeft = 669;
+constexpr int kFormTop = 70;
+constexpr int kTimer1Interval = 100;
+
+QString styleSheetResource() {
+    QFile file(QStringLiteral(":/styles/camera_remote.qss"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), Timer1(new QTimer(this)),
+      cameraLifetime(&TForm1::destroyCamera) {
+    Form1 = this;
+    Q_INIT_RESOURCE(app);
+    ui->setupUi(this);
+    setStyleSheet(styleSheetResource());
+    ensurePolished();
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTimer1Interval);
+    ui->Edit1->setTextMargins(0, 0, ui->SpinEditButton1->width(), 0);
+    ui->Edit2->setTextMargins(0, 0, ui->SpinEditButton2->width(), 0);
+    anchorColumn();
+    connectHandlers();
+    move(kFormLeft, kFormTop);
+    theCamera = new Camera();
+    if (!chooseVendor())
+        return;
+    cameraFound_ = true;
+    Timer1->stop();
+    stopwatch.invalidate();
+    ui->Camera_Name->setText(QString::fromLocal8Bit(theCamera->getCameraName()));
+    ui->transferprogress->setValue(0);
+    fillIsoAndQualityLists();
+    if (theCamera->heronActive)
+        fillHeronLists();
+    if (theCamera->kestrelActive)
+        fillKestrelLists();
+    if (theCamera->kestrelActive)
+        hideHeronControls(true);
+    applyBatteryRule();
+    for (QWidget* button :
+         {static_cast<QWidget*>(ui->ToBox), static_cast<QWidget*>(ui->ToFile),
+          static_cast<QWidget*>(ui->LiveView), static_cast<QWidget*>(ui->ColorButton1)})
+        anchors.anchor(button, Qt::TopEdge | Qt::RightEdge, size());
+}
+
+TForm1::~TForm1() {
+    cameraLifetime.destroy();
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+// Decides by the number of cameras found; false after "Camera lookup failure".
+bool TForm1::chooseVendor() {
+    if (theCamera->cameraCount == 1) {
+        if (theCamera->heronActive) {
+            ui->Heron->setEnabled(true);
+            ui->Kestrel->setEnabled(false);
+            ui->Heron->setChecked(true);
+        }
+        if (theCamera->kestrelActive) {
+            ui->Kestrel->setEnabled(true);
+            ui->Kestrel->setChecked(true);
+            ui->Heron->setEnabled(false);
+        }
+        return true;
+    }
+    if (theCamera->cameraCount == 2) {
+        ui->Kestrel->setEnabled(true);
+        ui->Heron->setEnabled(true);
+        ui->Kestrel->setChecked(true);
+        theCamera->kestrelActive = true;
+        theCamera->heronActive = false;
+        ui->Both->show();
+        return true;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Camera lookup failure"),
+                    QMessageBox::Ok);
+    box.exec();
+    return false;
+}
+
+// The picture grows with the window; the command column follows its right edge, except
+// Both and Label7, which keep their place. The four colour buttons join in at the end of
+// construction.
+void TForm1::anchorColumn() {
+    anchors.anchor(ui->Image1, Qt::TopEdge | Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge, size());
+    const QWidget* fixed[] = {ui->Image1,       ui->ToBox, ui->ToFile, ui->LiveView,
+                              ui->ColorButton1, ui->Both,  ui->Label7};
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr &&
+            std::find(std::begin(fixed), std::end(fixed), widget) == std::end(fixed))
+            anchors.anchor(widget, Qt::TopEdge | Qt::RightEdge, size());
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    anchors.apply(size());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose() {
+    if (cameraLifetime.closing())
+        return;
+    Timer1->stop();
+    {
+        const CameraUse use(cameraLifetime);
+        if (use && liveViewRunning) {
+            liveViewRunning = 0;
+            theCamera->liveViewOff();
+        }
+    }
+    cameraLifetime.close();
+    // Ends every nested wait, so that the handlers waiting in them return promptly.
+    platform::requestQuit();
+}
+
+// Releases the last live-view frame, then the camera (the Heron driver closes, then the
+// Kestrel SDK terminates).
+void TForm1::destroyCamera() {
+    if (theCamera == nullptr)
+        return;
+    if (liveViewStreamRef != nullptr) {
+        theCamera->releaseKcsRef(liveViewStreamRef);
+        liveViewStreamRef = nullptr;
+    }
+    delete theCamera;
+    theCamera = nullptr;
+}
+
+void TForm1::showTransferProgress(uint32_t percentage) {
+    ui->transferprogress->setValue(static_cast<int>(std::min<uint32_t>(percentage, 100)));
+}
+
+// The bar shows the level as given; values outside 0 to 100 (-1 on mains power) are
+// shown at the nearer end.
+void TForm1::showBatteryBar(int32_t level) {
+    ui->BatteryLevel->setValue(std::clamp(level, 0, 100));
+}
+
+void TForm1::applyBatteryRule() {
+    if (theCamera->batteryLevel() == -1) {
+        ui->Label4->setText(QStringLiteral("AC"));
+        ui->BatteryLevel->setValue(100);
+        return;
+    }
+    ui->Label4->setText(QString());
+    ui->Label4->hide();
+    showBatteryBar(theCamera->batteryLevel());
+}
+
+void TForm1::hideHeronControls(bool hidden) {
+    ui->ImageSize->setHidden(hidden);
+    ui->Image_Size->setHidden(hidden);
+    ui->LiveAFSub->setHidden(hidden);
+}
+
+void TForm1::connectList(QComboBox* list, void (TForm1::*handler)()) {
+    connect(list, &QComboBox::currentIndexChanged, this, [this, handler](int index) {
+        if (index >= 0)
+            runHandler([this, handler] { (this->*handler)(); });
+    });
+}
+
+void TForm1::connectHandlers() {
+    const auto onClick = [this](QAbstractButton* button, void (TForm1::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(ui->ToBox, &TForm1::ToBoxClick);
+    onClick(ui->ToFile, &TForm1::ToFileClick);
+    onClick(ui->Both, &TForm1::BothClick);
+    onClick(ui->ColorButton1, &TForm1::ColorButton1Click);
+    onClick(ui->LiveView, &TForm1::LiveViewClick);
+    onClick(ui->Movie, &TForm1::MovieClick);
+    onClick(ui->Kestrel, &TForm1::KestrelClick);
+    onClick(ui->Heron, &TForm1::HeronClick);
+    const auto onSpin = [this](SpinEditButton* spin, void (TForm1::*up)(), void (TForm1::*down)()) {
+        connect(spin, &SpinEditButton::upClicked, this,
+                [this, up] { runHandler([this, up] { (this->*up)(); }); });
+        connect(spin, &SpinEditButton::downClicked, this,
+                [this, down] { runHandler([this, down] { (this->*down)(); }); });
+    };
+    onSpin(ui->SpinEditButton1, &TForm1::SpinEditButton1UpClick, &TForm1::SpinEditButton1DownClick);
+    onSpin(ui->SpinEditButton2, &TForm1::SpinEditButton2UpClick, &TForm1::SpinEditButton2DownClick);
+    connect(Timer1, &QTimer::timeout, this, [this] { runHandler([this] { Timer1Timer(); }); });
+    connectList(ui->ISO, &TForm1::ISOChange);
+    connectList(ui->CompLevel, &TForm1::CompLevelChange);
+    connectList(ui->Image_Size, &TForm1::Image_SizeChange);
+    connectList(ui->White_Balance, &TForm1::White_BalanceChange);
+    connectList(ui->LiveAFMain, &TForm1::LiveAFMainChange);
+    connectList(ui->LiveAFSub, &TForm1::LiveAFSubChange);
+}

@@ -1,0 +1,97 @@
+// The capture commands: "Take Picture", "To File", "Both" and "AF".
+#include "camera/camera.h"
+#include "camera/shared_state.h"
+#include "image_decoding.h"
+#include "kestrel/kestrel_state.h"
+#include "platform/debug_output.h"
+#include "tform1.h"
+#include "ui_tform1.h"
+#include "window_globals.h"
+
+#include <cstring>
+
+namespace {
+
+QString savedFileName(int entry) {
+    const char* name = savedFileNames[entry];
+    return QString::fromLocal8Bit(name,
+                                  static_cast<qsizetype>(strnlen(name, kSavedFileNameLength)));
+}
+
+} // namespace
+
+void TForm1::ToBoxClick() {
+    const CameraUse use(cameraLifetime);
+    if (!use)
+        return;
+    showBatteryBar(theCamera->batteryLevel());
+    ui->transferprogress->setValue(0);
+    theCamera->takePicture();
+    if (!use)
+        return;
+    if (theCamera->getCaptureResult() == 0) {
+        ui->Label1->setText(QStringLiteral("capture error"));
+        return;
+    }
+    showCapturedPicture();
+}
+
+// Shows the picture delivered into memory, or the fallback picture when it does not decode.
+void TForm1::showCapturedPicture() {
+    const int32_t size = theCamera->getImageBufferSize();
+    ui->Label1->setText(QStringLiteral("size:%1").arg(size));
+    const QImage picture = decodePicture(theCamera->getImageBuffer(), size);
+    if (!picture.isNull()) {
+        ui->Image1->setImage(picture);
+        return;
+    }
+    ui->Label1->setText(QStringLiteral("can't display"));
+    ui->Image1->setImage(QImage(QStringLiteral(":/PngImage_1"), "PNG"));
+}
+
+void TForm1::ToFileClick() {
+    const CameraUse use(cameraLifetime);
+    if (!use)
+        return;
+    ui->transferprogress->setValue(0);
+    savedFileNames[0][0] = '\0';
+    savedFileNames[1][0] = '\0';
+    theCamera->takePictureToFile();
+    if (!use)
+        return;
+    if (theCamera->getCaptureResult() == 0) {
+        ui->Label1->setText(QStringLiteral("capture error"));
+        return;
+    }
+    showBatteryBar(theCamera->batteryLevel());
+    platform::debugPrintf("filename in fname is [%.*s]\n",
+                          static_cast<int>(strnlen(fname, kFileNameLength)), fname);
+    ui->Label2->setText(savedFileName(0));
+    ui->Label7->setText(savedFileName(1));
+    update();
+}
+
+// Both cameras at once: the Heron picture is taken first and downloaded last.
+void TForm1::BothClick() {
+    const CameraUse use(cameraLifetime);
+    if (!use)
+        return;
+    theCamera->HeronCamera::triggerCapture();
+    if (!use)
+        return;
+    theCamera->KestrelCamera::takePictureToFile();
+    if (!use)
+        return;
+    ui->Label7->setText(savedFileName(0));
+    theCamera->HeronCamera::downloadCaptured();
+    if (!use)
+        return;
+    ui->Label2->setText(savedFileName(0));
+}
+
+void TForm1::ColorButton1Click() {
+    const CameraUse use(cameraLifetime);
+    if (!use)
+        return;
+    theCamera->autoFocus();
+}

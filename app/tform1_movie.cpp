@@ -1,0 +1,106 @@
+// Movie recording: the round "Movie" button, the 250 ms timer with the automatic stop and
+// the spin buttons of the recording limit.
+#include "camera/camera.h"
+#include "camera/shared_state.h"
+#include "movie_timing.h"
+#include "platform/message_loop.h"
+#include "tform1.h"
+#include "ui_tform1.h"
+#include "window_globals.h"
+
+#include <QTimer>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr QRgb kRecordingFill = 0xFF000000;
+constexpr QRgb kStoppedFill = 0xFFFF0000;
+constexpr int kTickInterval = 250;
+
+QString decimal(int32_t value) {
+    return QString::number(value);
+}
+
+} // namespace
+
+void TForm1::MovieClick() {
+    const CameraUse use(cameraLifetime);
+    if (!use)
+        return;
+    showBatteryBar(theCamera->batteryLevel());
+    if (movieRecording)
+        stopRecording(use);
+    else
+        startRecording();
+}
+
+// Stops the camera, then waits until the movie has arrived on the PC and shows its name.
+void TForm1::stopRecording(const CameraUse& use) {
+    theCamera->stopMovie();
+    if (liveViewRunning)
+        switchLiveViewOff();
+    movieRecording = 0;
+    Timer1->stop();
+    ui->Movie->setBackgroundFill(QColor::fromRgba(kStoppedFill));
+    while (platform::waitMessage()) {
+        if (!use)
+            return;
+        if (theCamera->getTransferDone())
+            break;
+    }
+    if (!use)
+        return;
+    const char* name = savedFileNames[0];
+    ui->Label2->setText(
+        QString::fromLocal8Bit(name, static_cast<qsizetype>(strnlen(name, kSavedFileNameLength))));
+}
+
+void TForm1::startRecording() {
+    theCamera->startMovie();
+    movieRecording = 1;
+    ui->transferprogress->setValue(0);
+    ui->Movie->setBackgroundFill(QColor::fromRgba(kRecordingFill));
+    if (ui->CheckBox1->isChecked())
+        movieTicks =
+            movieTickLimit({parseDecimal(ui->Edit1->text()), parseDecimal(ui->Edit2->text())});
+    stopwatch.restart();
+    Timer1->setInterval(kTickInterval);
+    Timer1->start();
+}
+
+void TForm1::Timer1Timer() {
+    movieTicks = countDownTick(movieTicks);
+    if (ui->CheckBox1->isChecked() && movieTicks < 0)
+        MovieClick();
+    const qint64 elapsed = stopwatch.isValid() ? stopwatch.elapsed() : 0;
+    ui->Label3->setText(recordingTimeText(
+        static_cast<int32_t>(std::min<qint64>(elapsed, std::numeric_limits<int32_t>::max()))));
+}
+
+void TForm1::SpinEditButton1UpClick() {
+    ui->Edit1->setText(decimal(minutesUp(parseDecimal(ui->Edit1->text()))));
+}
+
+void TForm1::SpinEditButton1DownClick() {
+    ui->Edit1->setText(decimal(minutesDown(parseDecimal(ui->Edit1->text()))));
+}
+
+// The seconds buttons read the minutes only when they carry or borrow.
+void TForm1::SpinEditButton2UpClick() {
+    const int32_t seconds = parseDecimal(ui->Edit2->text());
+    const bool carries = secondsUpCarries(seconds);
+    const MovieLimit next = secondsUp({carries ? parseDecimal(ui->Edit1->text()) : 0, seconds});
+    if (carries)
+        ui->Edit1->setText(decimal(next.minutes));
+    ui->Edit2->setText(decimal(next.seconds));
+}
+
+void TForm1::SpinEditButton2DownClick() {
+    const int32_t seconds = parseDecimal(ui->Edit2->text());
+    const bool borrows = secondsDownBorrows(seconds);
+    const MovieLimit next = secondsDown({borrows ? parseDecimal(ui->Edit1->text()) : 0, seconds});
+    if (borrows)
+        ui->Edit1->setText(decimal(next.minutes));
+    ui->Edit2->setText(decimal(next.seconds));
+}

@@ -1,0 +1,22 @@
+#include "tform2.h"
+
+#include "ui_tform2.h"
+#include "window_globals.h"
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm2>()) {
+    Form2 = this;
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(size());
+    // The application ends with the main window, whether or not live view is shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+TForm2::~TForm2() {
+    if (Form2 == this)
+        Form2 = nullptr;
+}
+
+ImageView* TForm2::Image1() const {
+    return ui->Image1;
+}

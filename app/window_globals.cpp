@@ -1,0 +1,7 @@
+#include "window_globals.h"
+
+TForm1* Form1 = nullptr;
+TForm2* Form2 = nullptr;
+Camera* theCamera = nullptr;
+int32_t movieRecording = 0;
+int32_t movieTicks = kInitialMovieTicks;

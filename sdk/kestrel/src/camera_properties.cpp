@@ -1,0 +1,100 @@
+#include "camera_properties.h"
+
+#include "movie_recorder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestrel_sdk {
+namespace {
+
+constexpr uint32_t kValueSize = sizeof(int32_t);
+
+KcsError copyOut(const void* source, uint32_t naturalSize, uint32_t size, void* data) {
+    if (data == nullptr || size == 0)
+        return KCS_ERR_INVALID_PARAMETER;
+    std::memcpy(data, source, std::min(size, naturalSize));
+    return KCS_OK;
+}
+
+} // namespace
+
+KcsError cameraPropertySize(const Device& device, uint32_t property, uint32_t& dataType,
+                            uint32_t& size) {
+    if (property == KCS_PROP_FOCUS_INFO) {
+        dataType = KCS_DATA_TYPE_FOCUS_INFO;
+        size = device.properties.reportedSize(property).value_or(sizeof(FocusInfo));
+        return KCS_OK;
+    }
+    if (device.properties.find(property) == nullptr)
+        return KCS_ERR_PROPERTY_UNAVAILABLE;
+    dataType = KCS_DATA_TYPE_INT32;
+    size = device.properties.reportedSize(property).value_or(kValueSize);
+    return KCS_OK;
+}
+
+KcsError readCameraProperty(const Device& device, uint32_t property, uint32_t size, void* data) {
+    if (property == KCS_PROP_FOCUS_INFO) {
+        auto info = std::make_unique<FocusInfo>();
+        device.focus.fill(*info, device.liveView.coordinates);
+        return copyOut(info.get(), sizeof(FocusInfo), size, data);
+    }
+    const PropertyEntry* entry = device.properties.find(property);
+    if (entry == nullptr)
+        return KCS_ERR_PROPERTY_UNAVAILABLE;
+    return copyOut(&entry->value, kValueSize, size, data);
+}
+
+KcsError writeCameraProperty(Device& device, uint32_t property, uint32_t size, const void* data) {
+    const PropertyEntry* entry = device.properties.find(property);
+    if (entry == nullptr && property != KCS_PROP_FOCUS_INFO)
+        return KCS_ERR_PROPERTY_UNAVAILABLE;
+    if (entry == nullptr || !entry->writable)
+        return KCS_ERR_NOT_SUPPORTED;
+    if (data == nullptr || size < kValueSize)
+        return KCS_ERR_INVALID_PARAMETER;
+    int32_t value = 0;
+    std::memcpy(&value, data, kValueSize);
+    if (!device.properties.allows(property, value))
+        return KCS_ERR_INVALID_PARAMETER;
+    if (property == KCS_PROP_MOVIE_RECORD)
+        return value == KCS_MOVIE_START ? startMovie(device) : stopMovie(device);
+    device.properties.setValue(property, value);
+    return KCS_OK;
+}
+
+KcsError describeCameraProperty(const Device& device, uint32_t property, PropertyDesc& desc) {
+    std::memset(&desc, 0, sizeof desc);
+    if (property == KCS_PROP_FOCUS_INFO) {
+        desc.access = kDescAccessRead;
+        return KCS_OK;
+    }
+    const PropertyEntry* entry = device.properties.find(property);
+    if (entry == nullptr)
+        return KCS_ERR_PROPERTY_UNAVAILABLE;
+    desc.access = entry->writable ? kDescAccessReadWrite : kDescAccessRead;
+    if (entry->choices.empty())
+        return KCS_OK;
+    desc.form = kDescFormEnumeration;
+    size_t count = std::min(entry->choices.size(), std::size(desc.values));
+    desc.numElements = static_cast<int32_t>(count);
+    std::copy_n(entry->choices.begin(), count, desc.values);
+    return KCS_OK;
+}
+
+KcsError framePropertySize(uint32_t property, uint32_t& dataType, uint32_t& size) {
+    if (property != KCS_PROP_LIVE_VIEW_COORDINATES)
+        return KCS_ERR_PROPERTY_UNAVAILABLE;
+    dataType = KCS_DATA_TYPE_COORDINATES;
+    size = sizeof(KcsCoordinateSystem);
+    return KCS_OK;
+}
+
+KcsError readFrameProperty(const LiveViewFrameObject& frame, uint32_t property, uint32_t size,
+                           void* data) {
+    if (property != KCS_PROP_LIVE_VIEW_COORDINATES)
+        return KCS_ERR_PROPERTY_UNAVAILABLE;
+    return copyOut(&frame.coordinates, sizeof(KcsCoordinateSystem), size, data);
+}
+
+} // namespace kestrel_sdk

@@ -1,0 +1,88 @@
+#include "capture.h"
+
+#include "announcer.h"
+#include "image_quality.h"
+#include "picture_factory.h"
+#include "setting_names.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace kestrel_sdk {
+namespace {
+
+constexpr ImagePart kExtraPart{0, kFormatJpeg, 3};
+
+std::string cameraFileName(int number, const std::string& extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "KST_%04d.%s", number % 10000, extension.c_str());
+    return name;
+}
+
+StillScene sceneFor(const Device& device, int number) {
+    int32_t iso = device.properties.value(KCS_PROP_ISO);
+    int32_t whiteBalance = device.properties.value(KCS_PROP_WHITE_BALANCE);
+    return StillScene{
+        number,      isoSpeed(iso), isoText(iso), whiteBalance, whiteBalanceText(whiteBalance),
+        device.model};
+}
+
+std::optional<uint64_t> exactSize(const Device& device) {
+    if (device.capture.pictureSize == 0)
+        return std::nullopt;
+    return device.capture.pictureSize;
+}
+
+CardItem makeImage(Device& device, const ImagePart& part, const StillScene& scene, int number) {
+    std::string name = cameraFileName(number, formatExtension(part.format));
+    Bytes data = isJpegFormat(part.format)
+                     ? makeJpegPicture(part, scene, device.model + " " + name, exactSize(device))
+                     : makeRawPicture(part, number, exactSize(device));
+    return CardItem{0, device.takeFileName(name), std::make_shared<const Bytes>(std::move(data)),
+                    part.format};
+}
+
+// Extra files share a JPEG of the shot, or get one of their own after a raw-only shot.
+void addExtraItems(Device& device, std::vector<CardItem>& items, const StillScene& scene,
+                   int number) {
+    SharedBytes jpeg;
+    for (const CardItem& item : items) {
+        if (isJpegFormat(item.format))
+            jpeg = item.data;
+    }
+    for (int extra = 1; extra <= device.capture.extraItems; ++extra) {
+        std::string name = cameraFileName(number, "JPG");
+        name.insert(name.size() - 4, "_" + std::to_string(extra));
+        if (jpeg == nullptr)
+            jpeg = std::make_shared<const Bytes>(
+                makeJpegPicture(kExtraPart, scene, device.model + " " + name, std::nullopt));
+        items.push_back(CardItem{0, name, jpeg, kFormatJpeg});
+    }
+}
+
+} // namespace
+
+KcsError takePicture(Device& device) {
+    if (device.movie.recording)
+        return KCS_ERR_DEVICE_BUSY;
+    ImageQuality quality =
+        decodeImageQuality(static_cast<uint32_t>(device.properties.value(KCS_PROP_IMAGE_QUALITY)));
+    int number = ++device.fileNumber;
+    StillScene scene = sceneFor(device, number);
+    std::vector<CardItem> items;
+    items.push_back(makeImage(device, quality.first, scene, number));
+    if (quality.second)
+        items.push_back(makeImage(device, *quality.second, scene, number));
+    device.lastPicture = items.back().data;
+    addExtraItems(device, items, scene, number);
+
+    Clock::duration delay = scaledDelay(kCaptureMilliseconds);
+    for (CardItem& item : items) {
+        uint64_t serial = device.card.add(std::move(item));
+        announceItem(device.index, serial, device.capture.announceEvent, delay);
+        delay += scaledDelay(kNextFileMilliseconds);
+    }
+    return KCS_OK;
+}
+
+} // namespace kestrel_sdk

@@ -1,0 +1,167 @@
+// The control interface of the simulated camera for tests and scripts.
+#include "call_recorder.h"
+#include "delivery_scheduler.h"
+#include "environment.h"
+#include "handle_registry.h"
+#include "kcsdk_sim.h"
+#include "sdk_state.h"
+
+#include <algorithm>
+
+using namespace kestrel_sdk;
+
+namespace {
+
+constexpr size_t kModelNameLimit = 255;
+constexpr int kLargestLiveViewSide = 8192;
+
+Device& firstCamera() {
+    return sdk().devices[0];
+}
+
+} // namespace
+
+namespace kestrel_sim {
+
+void reset() {
+    SdkState& state = sdk();
+    scheduler().cancelAll();
+    calls().clearLog();
+    calls().clearFaults();
+    state.connectedCameras = 1;
+    state.initializeCount = 0;
+    state.terminateCount = 0;
+    setTimeFactor(0);
+    for (Device& device : state.devices)
+        device.resetCamera(kDefaultBatteryLevel);
+}
+
+void setConnectedCameras(int count) {
+    sdk().connectedCameras = std::clamp(count, 0, kMaxCameras);
+}
+
+void setModelName(const std::string& name) {
+    firstCamera().model = name.substr(0, kModelNameLimit);
+}
+
+void setTimeFactor(double factor) {
+    kestrel_sdk::setTimeFactor(factor);
+}
+
+void failCall(const std::string& function, int nth, KcsError code) {
+    calls().failCall(function, nth, code);
+}
+
+void failCallWith(const std::string& function, long long firstArgument, KcsError code) {
+    calls().failCallWith(function, firstArgument, code);
+}
+
+void clearFaults() {
+    calls().clearFaults();
+}
+
+std::vector<Call> callLog() {
+    return calls().log();
+}
+
+void clearCallLog() {
+    calls().clearLog();
+}
+
+int callCount(const std::string& function) {
+    return calls().count(function);
+}
+
+int liveHandles() {
+    return registry().size();
+}
+
+long long handleId(KcsRef ref) {
+    return HandleRegistry::idOf(ref);
+}
+
+int initializeCount() {
+    return sdk().initializeCount;
+}
+
+int terminateCount() {
+    return sdk().terminateCount;
+}
+
+int32_t propertyValue(uint32_t property) {
+    return firstCamera().properties.value(property);
+}
+
+void setPropertyValue(uint32_t property, int32_t value) {
+    firstCamera().properties.setValue(property, value);
+}
+
+void setAnnounceEvent(uint32_t event) {
+    firstCamera().capture.announceEvent = event;
+}
+
+void setExtraItems(int count) {
+    firstCamera().capture.extraItems = std::max(count, 0);
+}
+
+void setNextFileName(const std::string& name) {
+    firstCamera().capture.nextFileName = name;
+}
+
+void setPictureSize(uint64_t bytes) {
+    firstCamera().capture.pictureSize = bytes;
+}
+
+std::vector<unsigned char> lastPictureBytes() {
+    const SharedBytes& picture = firstCamera().lastPicture;
+    return picture == nullptr ? std::vector<unsigned char>() : *picture;
+}
+
+std::vector<std::string> cardFileNames() {
+    return firstCamera().card.names();
+}
+
+std::vector<unsigned char> cardFileBytes(const std::string& name) {
+    const CardItem* item = firstCamera().card.findByName(name);
+    return item == nullptr ? std::vector<unsigned char>() : *item->data;
+}
+
+void setNotReadyFrames(int count) {
+    firstCamera().liveView.notReadyFrames = std::max(count, 0);
+}
+
+void setTruncatedFrames(int count, size_t length) {
+    firstCamera().liveView.truncatedFrames = std::max(count, 0);
+    firstCamera().liveView.truncatedLength = length;
+}
+
+void setLiveViewSize(int width, int height) {
+    firstCamera().liveView.width = std::clamp(width, 1, kLargestLiveViewSide);
+    firstCamera().liveView.height = std::clamp(height, 1, kLargestLiveViewSide);
+}
+
+void setCoordinateSystem(int width, int height) {
+    firstCamera().liveView.coordinates = KcsCoordinateSystem{width, height};
+}
+
+void setLiveViewFrameRate(double framesPerSecond) {
+    firstCamera().liveView.framesPerSecond = std::max(framesPerSecond, 0.0);
+}
+
+void setFocusPoints(const std::vector<FocusPoint>& points, uint32_t reportedCount) {
+    firstCamera().focus.overridePoints(points, reportedCount);
+}
+
+void setBatteryLevel(int level) {
+    firstCamera().properties.setValue(KCS_PROP_BATTERY_LEVEL, level);
+}
+
+void setPropertyChoices(uint32_t property, const std::vector<int32_t>& values, int32_t current) {
+    firstCamera().properties.setChoices(property, values, current);
+}
+
+void setPropertySize(uint32_t property, uint32_t size) {
+    firstCamera().properties.setReportedSize(property, size);
+}
+
+} // namespace kestrel_sim

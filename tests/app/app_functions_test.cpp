@@ -1,0 +1,238 @@
+// The window's small pieces: movie timing, the AF outline geometry, the camera lifetime
+// across a close, and list filling without stray change handlers.
+#include "camera_lifetime.h"
+#include "errors.h"
+#include "image_decoding.h"
+#include "list_filling.h"
+#include "live_view_outline.h"
+#include "movie_timing.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <limits>
+#include <optional>
+
+class AppFunctionsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void recordingTime_data();
+    void recordingTime();
+    void spinRules_data();
+    void spinRules();
+    void tickLimit_data();
+    void tickLimit();
+    void decimalTextThatDoesNotParse();
+    void outline_data();
+    void outline();
+    void framesThatDoNotDecode();
+    void cameraDestroyedAtOnceWhenIdle();
+    void cameraDestroyedByOutermostHandler();
+    void listFillRunsHandlerOnlyForSelection();
+};
+
+void AppFunctionsTest::recordingTime_data() {
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12345") << 12345 << "12.345";
+    QTest::newRow("12045") << 12045 << "12.45";
+    QTest::newRow("12005") << 12005 << "12.5";
+    QTest::newRow("zero") << 0 << "0.0";
+    QTest::newRow("whole") << 60000 << "60.0";
+}
+
+void AppFunctionsTest::recordingTime() {
+    QFETCH(int, ms);
+    QFETCH(QString, text);
+    QCOMPARE(recordingTimeText(ms), text);
+}
+
+enum class Spin { MinutesUp, MinutesDown, SecondsUp, SecondsDown };
+
+void AppFunctionsTest::spinRules_data() {
+    QTest::addColumn<int>("spin");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("newMinutes");
+    QTest::addColumn<int>("newSeconds");
+    const auto row = [](const char* name, Spin spin, int m, int s, int nm, int ns) {
+        QTest::newRow(name) << static_cast<int>(spin) << m << s << nm << ns;
+    };
+    row("minutes up", Spin::MinutesUp, 0, 20, 1, 20);
+    row("minutes down to -1", Spin::MinutesDown, 0, 20, -1, 20);
+    row("minutes up at the top stays", Spin::MinutesUp, std::numeric_limits<int32_t>::max(), 0,
+        std::numeric_limits<int32_t>::max(), 0);
+    row("seconds down 1:05", Spin::SecondsDown, 1, 5, 1, 0);
+    row("seconds down 1:00", Spin::SecondsDown, 1, 0, 0, 55);
+    row("seconds down 0:00", Spin::SecondsDown, 0, 0, 0, 55);
+    row("seconds up 0:55", Spin::SecondsUp, 0, 55, 1, 0);
+    row("seconds up 0:20", Spin::SecondsUp, 0, 20, 0, 25);
+    row("seconds up off the grid 0:57", Spin::SecondsUp, 0, 57, 1, 0);
+    row("seconds up 0:52", Spin::SecondsUp, 0, 52, 0, 57);
+}
+
+void AppFunctionsTest::spinRules() {
+    QFETCH(int, spin);
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(int, newMinutes);
+    QFETCH(int, newSeconds);
+    MovieLimit result{minutes, seconds};
+    switch (static_cast<Spin>(spin)) {
+    case Spin::MinutesUp:
+        result.minutes = minutesUp(minutes);
+        break;
+    case Spin::MinutesDown:
+        result.minutes = minutesDown(minutes);
+        break;
+    case Spin::SecondsUp:
+        result = secondsUp({minutes, seconds});
+        break;
+    case Spin::SecondsDown:
+        result = secondsDown({minutes, seconds});
+        break;
+    }
+    QCOMPARE(result.minutes, newMinutes);
+    QCOMPARE(result.seconds, newSeconds);
+}
+
+void AppFunctionsTest::tickLimit_data() {
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("0:20") << 0 << 20 << 80;
+    QTest::newRow("1:00") << 1 << 0 << 240;
+    QTest::newRow("-1:00") << -1 << 0 << -240;
+    QTest::newRow("beyond 32 bits") << 99999999 << 0 << std::numeric_limits<int32_t>::max();
+    QTest::newRow("below 32 bits") << -99999999 << 0 << std::numeric_limits<int32_t>::min();
+}
+
+void AppFunctionsTest::tickLimit() {
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(int, ticks);
+    QCOMPARE(movieTickLimit({minutes, seconds}), ticks);
+}
+
+void AppFunctionsTest::decimalTextThatDoesNotParse() {
+    QCOMPARE(parseDecimal(QStringLiteral("-12")), -12);
+    for (const char* text : {"", "abc", "1.5", "12x", "99999999999"})
+        QVERIFY_THROWS_EXCEPTION(ConversionError, parseDecimal(QString::fromLatin1(text)));
+    QCOMPARE(countDownTick(std::numeric_limits<int32_t>::min()),
+             std::numeric_limits<int32_t>::min());
+}
+
+void AppFunctionsTest::outline_data() {
+    QTest::addColumn<bool>("heron");
+    QTest::addColumn<QSize>("bitmap");
+    QTest::addColumn<QRect>("frame"); // Kestrel: coordinate system in size, AF edges as rect
+    QTest::addColumn<QSize>("coordinates");
+    QTest::addColumn<QRectF>("expected");
+    const QSize control(640, 360);
+    QTest::newRow("heron 100x60 centred")
+        << true << control << QRect(0, 0, 100, 60) << QSize() << QRectF(270, 150, 100, 60);
+    QTest::newRow("kestrel coordinates equal the control")
+        << false << control << QRect(QPoint(100, 50), QPoint(300, 150)) << control
+        << QRectF(100, 50, 200, 100);
+    QTest::newRow("kestrel coordinates twice the control")
+        << false << control << QRect(QPoint(100, 50), QPoint(300, 150)) << QSize(1280, 720)
+        << QRectF(50, 25, 100, 50);
+    QTest::newRow("kestrel bitmap twice the control")
+        << false << QSize(1280, 720) << QRect(QPoint(100, 50), QPoint(300, 150)) << control
+        << QRectF(200, 100, 400, 200);
+    QTest::newRow("kestrel zero width")
+        << false << control << QRect(QPoint(100, 50), QPoint(300, 150)) << QSize(0, 360)
+        << QRectF();
+    QTest::newRow("kestrel zero height")
+        << false << control << QRect(QPoint(100, 50), QPoint(300, 150)) << QSize(640, 0)
+        << QRectF();
+}
+
+// Kestrel edges are given as a rect whose right() and bottom() are the right and bottom edges.
+void AppFunctionsTest::outline() {
+    QFETCH(bool, heron);
+    QFETCH(QSize, bitmap);
+    QFETCH(QRect, frame);
+    QFETCH(QSize, coordinates);
+    QFETCH(QRectF, expected);
+    const QSizeF control(640, 360);
+    const std::optional<QRectF> outline =
+        heron ? heronAfOutline(control, bitmap, 320, 180, frame.width(), frame.height())
+              : kestrelAfOutline(control, bitmap,
+                                 {coordinates.width(), coordinates.height(), frame.left(),
+                                  frame.right(), frame.top(), frame.bottom()});
+    QCOMPARE(outline.has_value(), !expected.isNull());
+    if (outline)
+        QCOMPARE(*outline, expected);
+}
+
+void AppFunctionsTest::framesThatDoNotDecode() {
+    const unsigned char truncatedJpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'};
+    QVERIFY(decodePicture(truncatedJpeg, sizeof truncatedJpeg).isNull());
+    QVERIFY(decodePicture(nullptr, 100).isNull());
+    QVERIFY_THROWS_EXCEPTION(ImageDecodeError,
+                             decodeLiveViewFrame(truncatedJpeg, sizeof truncatedJpeg));
+    QImage grey(4, 4, QImage::Format_Grayscale8);
+    grey.fill(128);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(grey.save(&buffer, "PNG"));
+    const QImage frame = decodeLiveViewFrame(
+        reinterpret_cast<const unsigned char*>(png.constData()), static_cast<int32_t>(png.size()));
+    QCOMPARE(frame.format(), QImage::Format_RGB32);
+}
+
+void AppFunctionsTest::cameraDestroyedAtOnceWhenIdle() {
+    int destroyed = 0;
+    CameraLifetime lifetime([&] { ++destroyed; });
+    lifetime.close();
+    QCOMPARE(destroyed, 1);
+    lifetime.destroy();
+    QCOMPARE(destroyed, 1);
+}
+
+void AppFunctionsTest::cameraDestroyedByOutermostHandler() {
+    int destroyed = 0;
+    CameraLifetime lifetime([&] { ++destroyed; });
+    {
+        const CameraUse outer(lifetime);
+        {
+            const CameraUse inner(lifetime);
+            QVERIFY(static_cast<bool>(inner));
+            lifetime.close();
+            QVERIFY(!inner);
+        }
+        QVERIFY(!outer);
+        QCOMPARE(destroyed, 0);
+    }
+    QCOMPARE(destroyed, 1);
+    const CameraUse late(lifetime);
+    QVERIFY(!late);
+}
+
+void AppFunctionsTest::listFillRunsHandlerOnlyForSelection() {
+    QComboBox list;
+    QSignalSpy changes(&list, &QComboBox::currentIndexChanged);
+    for (int fill = 0; fill < 2; ++fill) {
+        emptyList(&list);
+        appendEntry(&list, QStringLiteral("Auto"));
+        appendEntry(&list, QStringLiteral("100"));
+        QCOMPARE(list.currentIndex(), -1);
+        QCOMPARE(changes.count(), fill);
+        selectEntry(&list, 1);
+        QCOMPARE(changes.count(), fill + 1);
+        QCOMPARE(changes.last().at(0).toInt(), 1);
+    }
+    emptyList(&list);
+    appendEntry(&list, QStringLiteral("Auto"));
+    selectEntry(&list, -1);
+    selectEntry(&list, 5);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(list.currentIndex(), -1);
+}
+
+QTEST_MAIN(AppFunctionsTest)
+#include "app_functions_test.moc"

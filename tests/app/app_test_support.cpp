@@ -1,0 +1,162 @@
+#include "app_test_support.h"
+
+#include "camera/shared_state.h"
+#include "image_view.h"
+#include "kestrel/kestrel_state.h"
+#include "platform/message_loop.h"
+#include "platform/sleep.h"
+#include "platform/standard_output.h"
+#include "tform1.h"
+#include "tform2.h"
+#include "window_globals.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QMessageBox>
+#include <QTest>
+
+namespace app_test {
+
+namespace {
+
+constexpr int kPollMs = 5;
+constexpr qint64 kLiveViewLimitMs = 20000;
+
+void resetSharedValues() {
+    fileto = 0;
+    imagesPerShot = 0;
+    imageBuffer = nullptr;
+    imageBufferSize = 0;
+    savedFileNames[0][0] = savedFileNames[1][0] = '\0';
+    downloadComplete = 0;
+    transfered = 0;
+    liveViewRunning = 0;
+    liveViewStreamRef = nullptr;
+    liveViewBlock = nullptr;
+    liveViewCoordWidth = liveViewCoordHeight = 0;
+    afFrameLeft = afFrameRight = afFrameTop = afFrameBottom = 0;
+    afFrameWidth = afFrameHeight = 0;
+    afInFocus = 0;
+    filesRemaining = 0;
+    fname[0] = '\0';
+    deleteAfterDownload = 0;
+    imageStreamRef = nullptr;
+    movieRecording = 0;
+    movieTicks = kInitialMovieTicks;
+}
+
+std::string& collectedDebugText() {
+    static std::string text;
+    return text;
+}
+
+} // namespace
+
+const std::string& debugText() {
+    return collectedDebugText();
+}
+
+void resetProgramState() {
+    collectedDebugText().clear();
+    platform::setDebugSink([](std::string_view text) { collectedDebugText() += text; });
+    platform::setStdoutSink([](std::string_view) {});
+    kestrel_sim::reset();
+    kestrel_sim::setTimeFactor(0);
+    platform::resetQuit();
+    platform::setSleepHook([](int) {});
+    resetSharedValues();
+}
+
+void createWindows() {
+    new TForm1();
+    new TForm2();
+}
+
+void showMainWindow() {
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+void destroyWindows() {
+    delete Form2;
+    delete Form1;
+}
+
+QWidget* Form1Widget() {
+    return Form1;
+}
+
+void click(const char* name) {
+    auto* button = widget<QAbstractButton>(name);
+    QVERIFY2(button != nullptr, name);
+    button->click();
+}
+
+MessageBoxCloser::MessageBoxCloser() {
+    connect(&timer_, &QTimer::timeout, this, &MessageBoxCloser::poll);
+    timer_.start(kPollMs);
+}
+
+void MessageBoxCloser::poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr)
+        return;
+    texts << box->text();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != box && window->isVisible())
+            otherVisibleWindows << window->objectName();
+    box->done(QMessageBox::Ok);
+}
+
+InsideLiveView::InsideLiveView(std::function<void()> action, int framesFirst)
+    : action_(std::move(action)), framesFirst_(framesFirst),
+      startedMs_(QDateTime::currentMSecsSinceEpoch()) {
+    connect(&timer_, &QTimer::timeout, this, &InsideLiveView::poll);
+    timer_.start(0);
+}
+
+// Counts the frames shown; runs the action once enough have been.
+void InsideLiveView::poll() {
+    if (QDateTime::currentMSecsSinceEpoch() - startedMs_ > kLiveViewLimitMs) {
+        timer_.stop();
+        timedOut = true;
+        liveViewRunning = 0;
+        return;
+    }
+    if (!liveViewRunning || Form2 == nullptr || Form2->Image1()->image().isNull())
+        return;
+    const qint64 key = Form2->Image1()->image().cacheKey();
+    if (key != lastKey_) {
+        lastKey_ = key;
+        ++framesSeen_;
+    }
+    if (framesSeen_ < framesFirst_)
+        return;
+    timer_.stop();
+    ran = true;
+    action_();
+}
+
+std::vector<kestrel_sim::Call> callsOf(const std::string& function) {
+    std::vector<kestrel_sim::Call> calls;
+    for (const kestrel_sim::Call& call : kestrel_sim::callLog())
+        if (call.function == function)
+            calls.push_back(call);
+    return calls;
+}
+
+int firstCallIndex(const std::string& function) {
+    const std::vector<kestrel_sim::Call> log = kestrel_sim::callLog();
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].function == function)
+            return static_cast<int>(i);
+    return -1;
+}
+
+WorkingDirectory::WorkingDirectory() {
+    QDir::setCurrent(dir_.path());
+}
+
+} // namespace app_test

@@ -1,0 +1,103 @@
+// Helpers for the window tests: a fresh simulated Kestrel camera and fresh process-wide
+// state per test, the windows built as the program builds them, widgets by object name,
+// modal message boxes closed from a timer, and actions run inside the live-view loop.
+#pragma once
+
+#include "kcsdk_sim.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TForm1;
+
+namespace app_test {
+
+// Back to a fresh program: simulated camera (no delays), shared values, quit mark, sleeps
+// that return at once, debug output and standard output collected afresh.
+void resetProgramState();
+// What the program wrote to the debug output since the reset.
+const std::string& debugText();
+
+// Builds Form1 then Form2 (Form1's construction runs with the camera as simulated).
+void createWindows();
+// Shows Form1 and waits until it is exposed.
+void showMainWindow();
+// Deletes both windows (the camera goes with Form1 when it is still there).
+void destroyWindows();
+
+QWidget* Form1Widget();
+
+template <class T> T* widget(const char* name) {
+    return Form1Widget() ? Form1Widget()->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+// Clicks a button of Form1 by name; returns when its handler has returned.
+void click(const char* name);
+
+// Closes every modal message box that appears while it lives, recording the texts and
+// which other top-level windows were visible then.
+class MessageBoxCloser : public QObject {
+    Q_OBJECT
+
+  public:
+    MessageBoxCloser();
+    QStringList texts;
+    QStringList otherVisibleWindows;
+
+  private:
+    void poll();
+    QTimer timer_;
+};
+
+// Runs action once inside the live-view loop, as soon as a frame is shown; after a
+// time limit it ends live view instead and sets timedOut.
+class InsideLiveView : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit InsideLiveView(std::function<void()> action, int framesFirst = 1);
+    bool ran = false;
+    bool timedOut = false;
+
+  private:
+    void poll();
+    std::function<void()> action_;
+    int framesFirst_;
+    int framesSeen_ = 0;
+    qint64 lastKey_ = 0;
+    QTimer timer_;
+    qint64 startedMs_;
+};
+
+// The calls the simulated camera received, by function name.
+std::vector<kestrel_sim::Call> callsOf(const std::string& function);
+// Index in the call log of the first call of the function, or -1.
+int firstCallIndex(const std::string& function);
+
+// A working directory of its own for the test program (pictures and movies land here).
+class WorkingDirectory {
+  public:
+    WorkingDirectory();
+
+  private:
+    QTemporaryDir dir_;
+};
+
+} // namespace app_test
+
+// main() of a window test: the program's application object on the offscreen platform.
+#define CAMERA_REMOTE_TEST_MAIN(TestClass)                                                         \
+    int main(int argc, char** argv) {                                                              \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
+        CameraRemoteApplication application(argc, argv);                                           \
+        app_test::WorkingDirectory workingDirectory;                                               \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

@@ -1,0 +1,179 @@
+// Movie recording with the simulated Kestrel camera: the automatic stop, the spin
+// buttons, the fill of the round button and the name of the movie file.
+#include "app_test_support.h"
+#include "camera_remote_application.h"
+#include "round_button.h"
+#include "tform1.h"
+#include "window_globals.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace app_test;
+
+namespace {
+
+void setLimit(const char* minutes, const char* seconds) {
+    widget<QLineEdit>("Edit1")->setText(QString::fromLatin1(minutes));
+    widget<QLineEdit>("Edit2")->setText(QString::fromLatin1(seconds));
+}
+
+QRgb movieFill() {
+    return widget<RoundButton>("Movie")->backgroundFill().rgba();
+}
+
+void clickSpin(const char* spin, const char* arrow) {
+    auto* button = widget<QWidget>(spin)->findChild<QToolButton*>(QLatin1String(arrow));
+    QVERIFY(button != nullptr);
+    button->click();
+}
+
+} // namespace
+
+class MovieTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void automaticStop_data();
+    void automaticStop();
+    void stopByButtonShowsMovieName();
+    void spinButtons_data();
+    void spinButtons();
+    void textThatIsNoNumberIsShown();
+};
+
+void MovieTest::init() {
+    resetProgramState();
+}
+
+void MovieTest::cleanup() {
+    destroyWindows();
+}
+
+void MovieTest::automaticStop_data() {
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<int>("stopTick");
+    QTest::newRow("0 min 0 s") << "0"
+                               << "0" << 1;
+    QTest::newRow("-1 min") << "-1"
+                            << "0" << 1;
+    QTest::newRow("0 min 1 s") << "0"
+                               << "1" << 5;
+}
+
+// The timer is driven tick by tick; the stop comes at tick N + 1 of a limit of N ticks.
+void MovieTest::automaticStop() {
+    QFETCH(QString, minutes);
+    QFETCH(QString, seconds);
+    QFETCH(int, stopTick);
+    createWindows();
+    setLimit(qPrintable(minutes), qPrintable(seconds));
+    click("Movie");
+    QCOMPARE(movieRecording, 1);
+    QCOMPARE(movieFill(), 0xFF000000u);
+    auto* timer = Form1->findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 250);
+    timer->stop();
+    for (int tick = 1; tick < stopTick; ++tick) {
+        Form1->Timer1Timer();
+        QCOMPARE(movieRecording, 1);
+    }
+    Form1->Timer1Timer();
+    QCOMPARE(movieRecording, 0);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(movieFill(), 0xFFFF0000u);
+    QVERIFY(widget<QLabel>("Label3")->text().contains(QLatin1Char('.')));
+}
+
+void MovieTest::stopByButtonShowsMovieName() {
+    createWindows();
+    QCOMPARE(movieFill(), 0xFFB22222u);
+    widget<QCheckBox>("CheckBox1")->setChecked(false);
+    click("Movie");
+    Form1->Timer1Timer();
+    QCOMPARE(movieRecording, 1);
+    click("Movie");
+    QCOMPARE(movieRecording, 0);
+    QCOMPARE(movieFill(), 0xFFFF0000u);
+    const QString name = widget<QLabel>("Label2")->text();
+    QVERIFY(!name.isEmpty());
+    QVERIFY(QFileInfo(name).size() > 0);
+}
+
+void MovieTest::spinButtons_data() {
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<QString>("before"); // "minutes:seconds"
+    QTest::addColumn<QString>("after");
+    QTest::newRow("minutes up") << "SpinEditButton1"
+                                << "up"
+                                << "0:20"
+                                << "1:20";
+    QTest::newRow("minutes down to -1") << "SpinEditButton1"
+                                        << "down"
+                                        << "0:20"
+                                        << "-1:20";
+    QTest::newRow("seconds down 1:05") << "SpinEditButton2"
+                                       << "down"
+                                       << "1:5"
+                                       << "1:0";
+    QTest::newRow("seconds down 1:00") << "SpinEditButton2"
+                                       << "down"
+                                       << "1:0"
+                                       << "0:55";
+    QTest::newRow("seconds down 0:00") << "SpinEditButton2"
+                                       << "down"
+                                       << "0:0"
+                                       << "0:55";
+    QTest::newRow("seconds up 0:55") << "SpinEditButton2"
+                                     << "up"
+                                     << "0:55"
+                                     << "1:0";
+    QTest::newRow("seconds up 0:20") << "SpinEditButton2"
+                                     << "up"
+                                     << "0:20"
+                                     << "0:25";
+}
+
+void MovieTest::spinButtons() {
+    QFETCH(QString, spin);
+    QFETCH(QString, arrow);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    createWindows();
+    const QStringList start = before.split(QLatin1Char(':'));
+    setLimit(qPrintable(start[0]), qPrintable(start[1]));
+    clickSpin(qPrintable(spin), qPrintable(arrow));
+    QCOMPARE(widget<QLineEdit>("Edit1")->text() + QLatin1Char(':') +
+                 widget<QLineEdit>("Edit2")->text(),
+             after);
+}
+
+// A limit that is no number: the start raises after the camera started recording, the
+// exception display shows the error; a spin button leaves its box as it was.
+void MovieTest::textThatIsNoNumberIsShown() {
+    createWindows();
+    setLimit("abc", "20");
+    const MessageBoxCloser closer;
+    click("Movie");
+    QCOMPARE(closer.texts, QStringList{QStringLiteral("'abc' is not a valid integer value")});
+    QCOMPARE(movieRecording, 1);
+    clickSpin("SpinEditButton1", "up");
+    QCOMPARE(closer.texts.size(), 2);
+    QCOMPARE(widget<QLineEdit>("Edit1")->text(), QStringLiteral("abc"));
+    QVERIFY(!Form1->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    click("Movie");
+    QCOMPARE(movieRecording, 0);
+}
+
+CAMERA_REMOTE_TEST_MAIN(MovieTest)
+#include "movie_test.moc"

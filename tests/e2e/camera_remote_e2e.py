@@ -1,0 +1,238 @@
+"""End-to-end test: camera-remote on the simulated Kestrel camera under a private Xvfb server,
+driven through X as a user would, checked by the files it writes and its diagnostics.
+
+Usage: camera_remote_e2e.py --program PATH --artifacts DIR
+Screenshots and the program's output of each case are kept in DIR."""
+
+import argparse
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import traceback
+from pathlib import Path
+
+from program_run import ProgramRun
+from waiting import E2EFailure
+from x_display import XSession, XvfbServer
+
+SCREEN_SIZE = (2048, 1080)
+MAIN_TITLE = "Camera Remote Control"
+WINDOW_ORIGIN = (669, 70)
+CLIENT_SIZE = (1272, 704)
+TO_BOX = (1072, 16, 73, 33)
+TO_FILE = (1072, 64, 73, 33)
+IMAGE1 = (8, 8, 1022, 680)
+PICTURE_COLOURS = 8
+
+START_TIMEOUT = 60
+CAPTURE_TIMEOUT = 30
+EXIT_TIMEOUT = 15
+
+FNAME_LINE = re.compile(r"filename in fname is \[([^\]\n]*)\]\n")
+MEMORY_CAPTURE_LINES = ("handle object event called\n", "downloadImage called\n",
+                        "downloadImage completed\n")
+BUFFER_LINE = re.compile(r"buffer address :(\S+) size (\d+)\n")
+HEX_SIZE = re.compile(r"size ([0-9a-fA-F]{4,})(?=\s*buffer address :)")
+
+
+def check(condition, what):
+    if not condition:
+        raise E2EFailure(what)
+
+
+def in_order(text, lines):
+    position = 0
+    for line in lines:
+        position = text.find(line, position)
+        if position < 0:
+            return False
+        position += len(line)
+    return True
+
+
+def jpeg_problem(path):
+    data = path.read_bytes()
+    if not data.startswith(b"\xff\xd8"):
+        return f"{path.name} does not start with FF D8"
+    if not data.endswith(b"\xff\xd9"):
+        return f"{path.name} does not end with FF D9 ({len(data)} bytes)"
+    return None
+
+
+def files_in(directory):
+    return sorted(p.name for p in Path(directory).iterdir())
+
+
+def screen_point(control):
+    x, y, width, height = control
+    return WINDOW_ORIGIN[0] + x + width // 2, WINDOW_ORIGIN[1] + y + height // 2
+
+
+def screenshot(display_name, path):
+    result = subprocess.run(["import", "-display", display_name, "-window", "root", str(path)],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+    check(result.returncode == 0 and path.is_file(),
+          f"screenshot {path} saved: not the case ({result.stdout.decode(errors='replace')})")
+    print(f"  screenshot: {path}")
+
+
+class Case:
+    """A fresh Xvfb server and working directory for one run of the program."""
+
+    def __init__(self, name, program, artifacts, camera_env):
+        self.name = name
+        self.artifacts = artifacts
+        self.server = XvfbServer(*SCREEN_SIZE, artifacts / f"{name}.xvfb.log")
+        try:
+            self.x = XSession(self.server.name)
+            self.workdir = Path(tempfile.mkdtemp(prefix=f"camera-remote-e2e-{name}-"))
+            self.run = ProgramRun(program, self.workdir, artifacts, name, self.server.name,
+                                  camera_env)
+        except BaseException:
+            self.server.stop()
+            raise
+
+    def finish(self, passed):
+        self.run.stop()
+        self.x.close()
+        self.server.stop()
+        if passed:
+            shutil.rmtree(self.workdir)
+        else:
+            print(self.run.log_tails())
+            print(f"  working directory kept: {self.workdir}")
+
+
+def check_main_window(case):
+    main = case.run.wait_running(lambda: case.x.find_window(MAIN_TITLE), START_TIMEOUT,
+                                 f'main window "{MAIN_TITLE}" mapped')
+    check((main.x, main.y) == WINDOW_ORIGIN,
+          f"main window at {WINDOW_ORIGIN}: it is at ({main.x}, {main.y})")
+    check((main.width, main.height) == CLIENT_SIZE,
+          f"main window client area {CLIENT_SIZE}: it is ({main.width}, {main.height})")
+    return main
+
+
+def check_to_file(case):
+    case.x.click(*screen_point(TO_FILE))
+    match = case.run.wait_running(lambda: FNAME_LINE.search(case.run.stderr_text()),
+                                  CAPTURE_TIMEOUT,
+                                  'after "To File", debug line "filename in fname is [NAME]"')
+    name = match.group(1)
+    written = files_in(case.workdir)
+    check(name in written, f'"To File" wrote {name} into the working directory: found {written}')
+    problems = {f: jpeg_problem(case.workdir / f) for f in written}
+    jpegs = [f for f, problem in problems.items() if problem is None]
+    if not jpegs:
+        raise E2EFailure('"To File" wrote a JPEG file: ' + "; ".join(problems.values()))
+    if len(written) == 1 and problems[name]:
+        raise E2EFailure(f"{name} is a JPEG: {problems[name]}")
+    print(f"  To File wrote {written}; debug output names {name}")
+    return written
+
+
+def image1_colours(case):
+    x, y, width, height = IMAGE1
+    return case.x.distinct_colours(WINDOW_ORIGIN[0] + x + 2, WINDOW_ORIGIN[1] + y + 2, width - 4,
+                                   height - 4)
+
+
+def check_take_picture(case, written_before):
+    colours = image1_colours(case)
+    check(colours < PICTURE_COLOURS,
+          f'Image1 empty before "Take Picture" ("To File" shows nothing): {colours} colours')
+    offset = len(case.run.stderr_text())
+    case.x.click(*screen_point(TO_BOX))
+    case.run.wait_running(lambda: in_order(case.run.stderr_text()[offset:], MEMORY_CAPTURE_LINES),
+                          CAPTURE_TIMEOUT,
+                          'after "Take Picture", debug lines ' + " ".join(
+                              repr(line) for line in MEMORY_CAPTURE_LINES))
+    check("filename is [" not in case.run.stderr_text()[offset:],
+          '"Take Picture" downloads into memory: it reported a file ("filename is [")')
+    check(files_in(case.workdir) == written_before,
+          f'"Take Picture" writes no file: the working directory holds {files_in(case.workdir)}')
+    case.run.wait_running(lambda: image1_colours(case) >= PICTURE_COLOURS, CAPTURE_TIMEOUT,
+                          f'after "Take Picture", a picture shown in Image1 ({PICTURE_COLOURS} '
+                          "colours or more)")
+
+
+def check_memory_download_output(stdout):
+    match = BUFFER_LINE.search(stdout)
+    check(match and int(match.group(2)) > 0,
+          'standard output "buffer address :%p size %ld" with a size above 0: '
+          + (f"size {match.group(2)}" if match else "no such line"))
+    hex_size = HEX_SIZE.search(stdout)
+    check(hex_size and int(hex_size.group(1), 16) == int(match.group(2)),
+          f'standard output "size %04llx" before it, of the same length ({match.group(2)}): '
+          + (hex_size.group(0) if hex_size else "no such text"))
+
+
+def capture_and_close(case):
+    main = check_main_window(case)
+    written = check_to_file(case)
+    check_take_picture(case, written)
+    screenshot(case.server.name, case.artifacts / "main-window.png")
+    case.x.request_close(main.window)
+    status = case.run.wait_exit(EXIT_TIMEOUT, "exit after WM_DELETE_WINDOW on the main window")
+    check(status == 0, f"exit status 0 after closing the main window: it is {status}")
+    check_memory_download_output(case.run.stdout_text())
+    check(files_in(case.workdir) == written,
+          f"closing writes no file: the working directory holds {files_in(case.workdir)}")
+
+
+def no_camera(case):
+    windows = case.run.wait_running(case.x.mapped_top_levels, START_TIMEOUT,
+                                    'message box "Camera lookup failure" mapped')
+    titles = [w.title for w in windows]
+    check(MAIN_TITLE not in titles, f'no window "{MAIN_TITLE}" mapped: mapped are {titles}')
+    check(len(windows) == 1, f"the message box is the only window: mapped are {titles}")
+    screenshot(case.server.name, case.artifacts / "no-camera.png")
+    case.x.press_key(windows[0].window, "Return")
+    status = case.run.wait_exit(EXIT_TIMEOUT, "exit after Return in the message box")
+    check(status == 0, f"exit status 0 after the message box: it is {status}")
+
+
+CASES = (
+    ("capture_and_close", {"KESTREL_SIM_CAMERAS": "1"}, capture_and_close),
+    ("no_camera", {"KESTREL_SIM_CAMERAS": "0"}, no_camera),
+)
+
+
+def run_case(name, camera_env, body, program, artifacts):
+    print(f"== {name}", flush=True)
+    try:
+        case = Case(name, program, artifacts, camera_env)
+    except Exception as failure:
+        print(f"FAIL {name}: start of Xvfb and camera-remote: {failure}")
+        return False
+    passed = False
+    try:
+        body(case)
+        passed = True
+    except E2EFailure as failure:
+        print(f"FAIL {name}: {failure}")
+    except Exception:
+        print(f"FAIL {name}: unexpected error\n{traceback.format_exc()}")
+    finally:
+        case.finish(passed)
+    if passed:
+        print(f"PASS {name}")
+    return passed
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, type=Path)
+    parser.add_argument("--artifacts", required=True, type=Path)
+    args = parser.parse_args()
+    args.artifacts.mkdir(parents=True, exist_ok=True)
+    results = [run_case(name, env, body, args.program.resolve(), args.artifacts.resolve())
+               for name, env, body in CASES]
+    print(f"{results.count(True)} passed, {results.count(False)} failed")
+    return 0 if all(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
