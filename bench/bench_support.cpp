@@ -1,14 +1,34 @@
 #include "bench_support.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <limits>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <string>
 
-double bestSeconds(int runs, const std::function<void()>& fn) {
+namespace {
+
+// A "Vm...:  N kB" line of /proc/self/status, in bytes.
+std::size_t statusBytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(std::strlen(key))) * 1024;
+    }
+    return 0;
+}
+
+} // namespace
+
+double bestSeconds(int runs, const std::function<void()>& fn,
+                   const std::function<void()>& prepare) {
     double best = std::numeric_limits<double>::max();
     for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
         const auto start = std::chrono::steady_clock::now();
         fn();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -18,18 +38,17 @@ double bestSeconds(int runs, const std::function<void()>& fn) {
 }
 
 std::size_t residentBytes() {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return statusBytes("VmRSS:");
 }
 
 std::size_t peakResidentBytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+    return statusBytes("VmHWM:");
+}
+
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void keepAlive(const void* data) {
+    asm volatile("" : : "g"(data) : "memory");
 }

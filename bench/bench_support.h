@@ -1,13 +1,19 @@
-// Small measuring helpers for the benchmarks: best-of-N timing and resident memory.
+// Small measuring helpers for the benchmarks: best-of-N timing, resident memory and a sink
+// that keeps the optimiser from dropping a result.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 
-// The shortest of `runs` timings of fn, in seconds.
-double bestSeconds(int runs, const std::function<void()>& fn);
+// The shortest of `runs` timings of fn, in seconds; prepare runs untimed before each.
+double bestSeconds(int runs, const std::function<void()>& fn,
+                   const std::function<void()>& prepare = {});
 
-// Current and peak resident set size of this process, in bytes.
+// Current resident set size and its high-water mark of this process, in bytes.
 std::size_t residentBytes();
 std::size_t peakResidentBytes();
+// Restarts the high-water mark from the current resident size.
+void resetPeakResident();
+
+// Tells the optimiser the memory is used, so the work that produced it counts.
+void keepAlive(const void* data);

@@ -1,74 +1,96 @@
-// Download of a 50 MB picture from the simulated Kestrel camera through the driver, into
-// memory and into a file, against plain memcpy and fwrite of the same bytes in the same run.
+// Download of a 50 MB picture from the simulated Kestrel camera through the driver's download
+// path, into memory and into a file, against plain memcpy and fwrite of the same bytes
+// measured in the same run; and the peak memory of a download into memory.
 #include "bench_support.h"
 #include "camera/shared_state.h"
 #include "kcsdk_sim.h"
 #include "kestrel/kestrel_camera.h"
+#include "platform/debug_output.h"
+#include "platform/message_loop.h"
+#include "platform/standard_output.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kPictureBytes = 50u * 1000 * 1000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
-void setUpCamera() {
-    kestrel_sim::reset();
-    kestrel_sim::setTimeFactor(0);
-    kestrel_sim::setPictureSize(kPictureBytes);
-    imagesPerShot = 1;
+KcsError keepItem(uint32_t event, KcsRef item, void* slot) {
+    if (event == KCS_EVENT_ITEM_CREATED)
+        *static_cast<KcsRef*>(slot) = item; // kept: the benchmark downloads it again and again
+    return KCS_OK;
 }
 
-// Peak memory of one memory download, measured in a child process of its own so that the
-// baselines' buffers do not count.
-double peakMemoryRatio() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        setUpCamera();
-        KestrelCamera camera;
-        const std::size_t before = residentBytes();
-        camera.takePicture();
-        const double ratio = static_cast<double>(peakResidentBytes() - before) / kPictureBytes;
-        std::_Exit(camera.captureOk == 1 ? static_cast<int>(ratio * 100) : 255);
+// Shoots once and returns the camera item of the picture, without downloading it.
+KcsRef shootItem(KestrelCamera& camera) {
+    KcsRef item = nullptr;
+    KcsSetObjectEventHandler(camera.camera, KCS_EVENT_ALL_OBJECT, keepItem, &item);
+    KcsSendCommand(camera.camera, KCS_CMD_TAKE_PICTURE, 0);
+    while (item == nullptr && platform::waitMessage()) {
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) / 100.0 : -1.0;
+    return item;
+}
+
+std::string itemFileName(KcsRef item) {
+    DirectoryItemInfo info{};
+    KcsGetDirectoryItemInfo(item, &info);
+    return info.fileName;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const double peakRatio = peakMemoryRatio();
     QCoreApplication app(argc, argv);
+    platform::setDebugSink([](std::string_view) {});
+    platform::setStdoutSink([](std::string_view) {});
     const auto dir = std::filesystem::temp_directory_path() / "camera-remote-bench";
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
 
-    setUpCamera();
+    kestrel_sim::reset();
+    kestrel_sim::setTimeFactor(0);
+    kestrel_sim::setPictureSize(kPictureBytes);
     KestrelCamera camera;
-    camera.takePicture();
+    const std::size_t residentBeforeShot = residentBytes();
+    KcsRef item = shootItem(camera);
+    const std::string name = itemFileName(item);
+
+    fileto = 0;
+    resetPeakResident();
+    KestrelCamera::downloadImage(item);
+    const double peakRatio =
+        static_cast<double>(peakResidentBytes() - residentBeforeShot) / kPictureBytes;
     const std::vector<unsigned char> picture(imageBuffer, imageBuffer + imageBufferSize);
 
     const double memcpySeconds = bestSeconds(kRuns, [&] {
         auto* target = static_cast<unsigned char*>(std::malloc(picture.size()));
         std::memcpy(target, picture.data(), picture.size());
+        keepAlive(target + picture.size() / 2);
         std::free(target);
     });
-    const double fwriteSeconds = bestSeconds(kRuns, [&] {
-        FILE* file = std::fopen("plain.bin", "wb");
-        std::fwrite(picture.data(), 1, picture.size(), file);
-        std::fclose(file);
-    });
-    const double memorySeconds = bestSeconds(kRuns, [&] { camera.takePicture(); });
-    const double fileSeconds = bestSeconds(kRuns, [&] { camera.takePictureToFile(); });
+    const double memorySeconds = bestSeconds(kRuns, [&] { KestrelCamera::downloadImage(item); });
+
+    const auto removeFiles = [&] {
+        std::filesystem::remove("plain.bin");
+        std::filesystem::remove(name);
+    };
+    const double fwriteSeconds = bestSeconds(
+        kRuns,
+        [&] {
+            FILE* file = std::fopen("plain.bin", "wb");
+            std::fwrite(picture.data(), 1, picture.size(), file);
+            std::fclose(file);
+        },
+        removeFiles);
+    fileto = 1;
+    const double fileSeconds = bestSeconds(
+        kRuns, [&] { KestrelCamera::downloadImage(item); }, removeFiles);
 
     std::printf("picture: %zu bytes, best of %d runs\n", picture.size(), kRuns);
     std::printf("memcpy          %8.2f ms\n", memcpySeconds * 1e3);
@@ -77,7 +99,10 @@ int main(int argc, char** argv) {
     std::printf("fwrite          %8.2f ms\n", fwriteSeconds * 1e3);
     std::printf("file download   %8.2f ms  ratio %.2f (goal <= 1.2)\n", fileSeconds * 1e3,
                 fileSeconds / fwriteSeconds);
-    std::printf("peak memory of a memory download: %.2f x the picture (goal < 2.5)\n", peakRatio);
+    std::printf("peak memory while a picture is on the camera and downloaded to memory: %.2f x the "
+                "picture (goal < 2.5)\n",
+                peakRatio);
+    KcsRelease(item);
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
     return 0;

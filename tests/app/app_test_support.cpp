@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include "shared_state_reset.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QMessageBox>
@@ -25,24 +27,7 @@ constexpr int kPollMs = 5;
 constexpr qint64 kLiveViewLimitMs = 20000;
 
 void resetSharedValues() {
-    fileto = 0;
-    imagesPerShot = 0;
-    imageBuffer = nullptr;
-    imageBufferSize = 0;
-    savedFileNames[0][0] = savedFileNames[1][0] = '\0';
-    downloadComplete = 0;
-    transfered = 0;
-    liveViewRunning = 0;
-    liveViewStreamRef = nullptr;
-    liveViewBlock = nullptr;
-    liveViewCoordWidth = liveViewCoordHeight = 0;
-    afFrameLeft = afFrameRight = afFrameTop = afFrameBottom = 0;
-    afFrameWidth = afFrameHeight = 0;
-    afInFocus = 0;
-    filesRemaining = 0;
-    fname[0] = '\0';
-    deleteAfterDownload = 0;
-    imageStreamRef = nullptr;
+    resetSharedState();
     movieRecording = 0;
     movieTicks = kInitialMovieTicks;
 }

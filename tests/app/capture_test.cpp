@@ -6,6 +6,7 @@
 #include "image_view.h"
 #include "tform1.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -88,9 +89,12 @@ void CaptureTest::rawPictureShowsFallback() {
 
 void CaptureTest::toFileWritesTwoFilesAndNamesThem() {
     kestrel_sim::setPropertyChoices(KCS_PROP_IMAGE_QUALITY, {kJpegLargeFine, kRawPlusJpeg},
-                                    kRawPlusJpeg);
+                                    kJpegLargeFine);
     createWindows();
+    QCOMPARE(imagesPerShot, 1);
+    widget<QComboBox>("CompLevel")->setCurrentIndex(1); // the user picks the two-file quality
     QCOMPARE(imagesPerShot, 2);
+    QCOMPARE(kestrel_sim::propertyValue(KCS_PROP_IMAGE_QUALITY), kRawPlusJpeg);
     click("ToFile");
     const QString first = labelText("Label2");
     const QString second = labelText("Label7");

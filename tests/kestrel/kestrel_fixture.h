@@ -9,6 +9,7 @@
 #include "output_capture.h"
 #include "platform/message_loop.h"
 #include "sleep_recorder.h"
+#include "shared_state_reset.h"
 #include "temp_work_dir.h"
 #include "transfer_progress_recorder.h"
 
@@ -19,22 +20,6 @@
 #include <string>
 #include <vector>
 
-inline void resetSharedState() {
-    fileto = 0;
-    imagesPerShot = 1;
-    imageBuffer = nullptr;
-    imageBufferSize = 0;
-    savedFileNames[0][0] = savedFileNames[1][0] = '\0';
-    downloadComplete = 0;
-    liveViewRunning = 0;
-    liveViewStreamRef = nullptr;
-    afInFocus = 0;
-    filesRemaining = 0;
-    fname[0] = '\0';
-    deleteAfterDownload = 0;
-    imageStreamRef = nullptr;
-    platform::resetQuit();
-}
 
 class KestrelTest : public ::testing::Test {
   protected:
@@ -43,6 +28,8 @@ class KestrelTest : public ::testing::Test {
         kestrel_sim::setTimeFactor(0);
         reportedProgress().clear();
         resetSharedState();
+        imagesPerShot = 1;
+        platform::resetQuit();
     }
 
     std::unique_ptr<KestrelCamera> openCamera() {

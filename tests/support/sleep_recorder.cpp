@@ -6,4 +6,6 @@ SleepRecorder::SleepRecorder() {
     platform::setSleepHook([this](int milliseconds) { sleeps_.push_back(milliseconds); });
 }
 
-SleepRecorder::~SleepRecorder() { platform::setSleepHook({}); }
+SleepRecorder::~SleepRecorder() {
+    platform::setSleepHook({});
+}

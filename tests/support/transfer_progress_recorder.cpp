@@ -12,4 +12,6 @@ KcsError transferProgressCallback(uint32_t percentage, void*, int32_t*) {
     return KCS_OK;
 }
 
-void setTransferProgress(uint32_t percentage) { reportedProgress().push_back(percentage); }
+void setTransferProgress(uint32_t percentage) {
+    reportedProgress().push_back(percentage);
+}

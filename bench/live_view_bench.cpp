@@ -1,0 +1,194 @@
+// The live-view cycle of the real windows on the offscreen platform, fed by the simulated
+// Kestrel camera without frame pacing: frames per second of the window's own loop, the cost
+// per frame split into fetch, decode, draw and display, each against a plain libjpeg-turbo
+// decode of the same frames measured in the same run; and resident memory over many frames.
+#include "bench_support.h"
+#include "camera/camera.h"
+#include "camera/shared_state.h"
+#include "camera_remote_application.h"
+#include "image_decoding.h"
+#include "image_view.h"
+#include "kcsdk_sim.h"
+#include "live_view_outline.h"
+#include "plain_jpeg_decoder.h"
+#include "platform/debug_output.h"
+#include "platform/message_loop.h"
+#include "platform/sleep.h"
+#include "platform/standard_output.h"
+#include "tform1.h"
+#include "tform2.h"
+#include "window_globals.h"
+
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPhaseFrames = 300;
+constexpr int kLoopFrames = 600;
+constexpr int kMemoryFrames = 10000;
+
+struct FrameSize {
+    int width;
+    int height;
+};
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+int framesFetched() {
+    return kestrel_sim::callCount("KcsDownloadLiveViewImage");
+}
+
+void openWindows(FrameSize size) {
+    kestrel_sim::reset();
+    kestrel_sim::setTimeFactor(0);
+    kestrel_sim::setLiveViewFrameRate(0);
+    kestrel_sim::setLiveViewSize(size.width, size.height);
+    platform::resetQuit();
+    new TForm1;
+    new TForm2;
+    Form1->show();
+}
+
+void closeWindows() {
+    delete Form2;
+    Form1->close();
+    delete Form1;
+}
+
+// Seconds per frame of a plain decode of the frames the camera delivers.
+double plainDecodeSeconds() {
+    std::vector<std::vector<unsigned char>> frames;
+    for (int i = 0; i < 30; ++i) {
+        if (liveViewStreamRef != nullptr)
+            theCamera->releaseKcsRef(liveViewStreamRef);
+        theCamera->getLiveViewImage();
+        frames.emplace_back(theCamera->getLiveViewBuffer(),
+                            theCamera->getLiveViewBuffer() + theCamera->getLiveViewSize());
+    }
+    std::vector<unsigned char> pixels;
+    const double seconds = bestSeconds(3, [&] {
+        for (int round = 0; round < 10; ++round)
+            for (const auto& frame : frames)
+                decodeJpegPlain(frame.data(), frame.size(), pixels);
+    });
+    return seconds / (10.0 * frames.size());
+}
+
+struct Phases {
+    double fetch = 0;
+    double decode = 0;
+    double draw = 0;
+    double display = 0;
+};
+
+// The window's cycle taken apart: the same calls, each timed on its own.
+Phases phaseSeconds() {
+    Phases total;
+    ImageView* view = Form2->Image1();
+    for (int i = 0; i < kPhaseFrames; ++i) {
+        auto start = Clock::now();
+        if (liveViewStreamRef != nullptr)
+            theCamera->releaseKcsRef(liveViewStreamRef);
+        liveViewStreamRef = nullptr;
+        theCamera->getLiveViewImage();
+        total.fetch += secondsSince(start);
+
+        start = Clock::now();
+        QImage frame =
+            decodeLiveViewFrame(theCamera->getLiveViewBuffer(), theCamera->getLiveViewSize());
+        total.decode += secondsSince(start);
+
+        start = Clock::now();
+        const auto outline = kestrelAfOutline(view->size(), frame.size(),
+                                              {liveViewCoordWidth, liveViewCoordHeight, afFrameLeft,
+                                               afFrameRight, afFrameTop, afFrameBottom});
+        if (outline)
+            drawAfOutline(frame, *outline, afInFocus != 0);
+        total.draw += secondsSince(start);
+
+        start = Clock::now();
+        view->setImage(frame);
+        view->repaint();
+        total.display += secondsSince(start);
+    }
+    for (double* phase : {&total.fetch, &total.decode, &total.draw, &total.display})
+        *phase /= kPhaseFrames;
+    return total;
+}
+
+// Runs the window's own live-view loop for a number of frames; calls sample after each
+// frame with the frame count. Returns seconds per frame.
+double runWindowLoop(int frames, const std::function<void(int)>& sample = {}) {
+    const int first = framesFetched();
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        const int seen = framesFetched() - first;
+        if (sample)
+            sample(seen);
+        if (seen >= frames && liveViewRunning)
+            Form1->LiveViewClick();
+    });
+    watcher.start();
+    const auto start = Clock::now();
+    Form1->LiveViewClick();
+    return secondsSince(start) / (framesFetched() - first);
+}
+
+void benchSize(FrameSize size, bool measureMemory) {
+    openWindows(size);
+    Form2->show();
+    theCamera->liveViewOn();
+    const double plain = plainDecodeSeconds();
+    const Phases phases = phaseSeconds();
+    theCamera->liveViewOff();
+    const double cycle = runWindowLoop(kLoopFrames);
+
+    std::printf("%dx%d: %.0f frames/s in the window's loop; plain decode %.3f ms\n", size.width,
+                size.height, 1.0 / cycle, plain * 1e3);
+    std::printf("  cycle   %.3f ms  ratio %.2f%s\n", cycle * 1e3, cycle / plain,
+                size.width == 1024 ? " (goal <= 1.5)" : "");
+    std::printf("  fetch   %.3f ms  ratio %.2f\n", phases.fetch * 1e3, phases.fetch / plain);
+    std::printf("  decode  %.3f ms  ratio %.2f\n", phases.decode * 1e3, phases.decode / plain);
+    std::printf("  draw    %.3f ms  ratio %.2f\n", phases.draw * 1e3, phases.draw / plain);
+    std::printf("  display %.3f ms  ratio %.2f\n", phases.display * 1e3, phases.display / plain);
+
+    if (measureMemory) {
+        std::size_t early = 0;
+        std::size_t late = 0;
+        runWindowLoop(kMemoryFrames, [&](int seen) {
+            if (early == 0 && seen >= kMemoryFrames / 10)
+                early = residentBytes();
+            if (seen >= kMemoryFrames)
+                late = residentBytes();
+        });
+        std::printf(
+            "  resident memory over %d frames: %.1f MB at frame %d, %.1f MB at the end (%+.1f %%, "
+            "goal within 5 %%)\n",
+            kMemoryFrames, early / 1e6, kMemoryFrames / 10, late / 1e6,
+            100.0 * (static_cast<double>(late) - early) / early);
+    }
+    closeWindows();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    CameraRemoteApplication application(argc, argv);
+    platform::setDebugSink([](std::string_view) {});
+    platform::setStdoutSink([](std::string_view) {});
+    platform::setSleepHook([](int) {});
+    const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+    for (FrameSize size : {FrameSize{640, 360}, FrameSize{1024, 576}, FrameSize{1920, 1080}})
+        benchSize(size, !quick && size.width == 1024);
+    return 0;
+}
