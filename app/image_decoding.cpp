@@ -1,27 +1,25 @@
 #include "image_decoding.h"
 
 #include "errors.h"
+#include "jpeg_decoder.h"
 
 namespace {
 
-// Cameras send JPEG above all; naming it spares probing every image plugin. Anything else
-// is recognised from its content.
-const char* formatHint(const unsigned char* bytes, int32_t length) {
-    const bool jpeg = length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
-    return jpeg ? "JPEG" : nullptr;
+QImage decodeAtLeast(const unsigned char* bytes, int32_t length, QSize atLeast) {
+    QImage picture = decodeJpeg(bytes, length, atLeast);
+    if (picture.isNull() && bytes != nullptr && length > 0)
+        picture.loadFromData(bytes, length);
+    return picture;
 }
 
 } // namespace
 
 QImage decodePicture(const unsigned char* bytes, int32_t length) {
-    QImage picture;
-    if (bytes != nullptr && length > 0)
-        picture.loadFromData(bytes, length, formatHint(bytes, length));
-    return picture;
+    return decodeAtLeast(bytes, length, QSize());
 }
 
-QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length) {
-    QImage frame = decodePicture(bytes, length);
+QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length, QSize display) {
+    QImage frame = decodeAtLeast(bytes, length, display);
     if (frame.isNull())
         throw ImageDecodeError();
     if (frame.format() != QImage::Format_RGB32 && frame.format() != QImage::Format_ARGB32)

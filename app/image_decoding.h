@@ -1,12 +1,14 @@
-// Pictures from encoded bytes, the format recognised from the content (JPEG, PNG and the
-// other formats Qt's image plugins read).
+// Pictures from encoded bytes, the format recognised from the content: JPEG through
+// libjpeg-turbo directly, PNG and the other formats through Qt's image plugins.
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <cstdint>
 
 // The decoded picture, or a null image when the bytes are no picture Qt can read.
 QImage decodePicture(const unsigned char* bytes, int32_t length);
 
-// A live-view frame ready to be drawn on; raises ImageDecodeError when it does not decode.
-QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length);
+// A live-view frame ready to be drawn on, decoded at no more than the resolution needed to
+// cover a display of the given size; raises ImageDecodeError when it does not decode.
+QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length, QSize display);

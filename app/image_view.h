@@ -24,7 +24,10 @@ class ImageView : public QWidget {
 
   private:
     QRect targetRect() const;
+    const QImage& scaledTo(QSize size);
 
     QImage image_;
+    QImage scaled_;
+    bool scaledCurrent_ = false;
     bool stretch_ = false;
 };

@@ -78,8 +78,8 @@ void TForm1::showLiveViewFrame(int centreX, int centreY) {
     const unsigned char* bytes = theCamera->getLiveViewBuffer();
     if (length <= 0 || bytes == nullptr)
         return;
-    QImage frame = decodeLiveViewFrame(bytes, length);
     ImageView* view = Form2->Image1();
+    QImage frame = decodeLiveViewFrame(bytes, length, view->size());
     const QSizeF control = view->size();
     std::optional<QRectF> outline;
     if (theCamera->heronActive)

@@ -20,6 +20,7 @@
 #include "window_globals.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPhaseFrames = 300;
 constexpr int kLoopFrames = 600;
+constexpr int kLoopRuns = 3;
 constexpr int kMemoryFrames = 10000;
 
 struct FrameSize {
@@ -102,8 +104,8 @@ Phases phaseSeconds() {
         total.fetch += secondsSince(start);
 
         start = Clock::now();
-        QImage frame =
-            decodeLiveViewFrame(theCamera->getLiveViewBuffer(), theCamera->getLiveViewSize());
+        QImage frame = decodeLiveViewFrame(theCamera->getLiveViewBuffer(),
+                                           theCamera->getLiveViewSize(), view->size());
         total.decode += secondsSince(start);
 
         start = Clock::now();
@@ -116,7 +118,7 @@ Phases phaseSeconds() {
 
         start = Clock::now();
         view->setImage(frame);
-        view->repaint();
+        platform::processPendingMessages(); // the window repaints here, as in the loop
         total.display += secondsSince(start);
     }
     for (double* phase : {&total.fetch, &total.decode, &total.draw, &total.display})
@@ -143,14 +145,26 @@ double runWindowLoop(int frames, const std::function<void(int)>& sample = {}) {
     return secondsSince(start) / (framesFetched() - first);
 }
 
-void benchSize(FrameSize size, bool measureMemory) {
+// Saves what the live-view window shows, to look at what was measured.
+void saveSnapshot(const QString& directory, FrameSize size) {
+    if (directory.isEmpty())
+        return;
+    const QString name =
+        QStringLiteral("%1/live-view-%2x%3.png").arg(directory).arg(size.width).arg(size.height);
+    Form2->grab().save(name);
+    std::printf("  snapshot: %s\n", qPrintable(name));
+}
+
+void benchSize(FrameSize size, bool measureMemory, const QString& snapshotDirectory) {
     openWindows(size);
     Form2->show();
     theCamera->liveViewOn();
     const double plain = plainDecodeSeconds();
     const Phases phases = phaseSeconds();
     theCamera->liveViewOff();
-    const double cycle = runWindowLoop(kLoopFrames);
+    double cycle = runWindowLoop(kLoopFrames);
+    for (int run = 1; run < kLoopRuns; ++run)
+        cycle = std::min(cycle, runWindowLoop(kLoopFrames));
 
     std::printf("%dx%d: %.0f frames/s in the window's loop; plain decode %.3f ms\n", size.width,
                 size.height, 1.0 / cycle, plain * 1e3);
@@ -160,6 +174,7 @@ void benchSize(FrameSize size, bool measureMemory) {
     std::printf("  decode  %.3f ms  ratio %.2f\n", phases.decode * 1e3, phases.decode / plain);
     std::printf("  draw    %.3f ms  ratio %.2f\n", phases.draw * 1e3, phases.draw / plain);
     std::printf("  display %.3f ms  ratio %.2f\n", phases.display * 1e3, phases.display / plain);
+    saveSnapshot(snapshotDirectory, size);
 
     if (measureMemory) {
         std::size_t early = 0;
@@ -187,8 +202,12 @@ int main(int argc, char** argv) {
     platform::setDebugSink([](std::string_view) {});
     platform::setStdoutSink([](std::string_view) {});
     platform::setSleepHook([](int) {});
-    const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool quick = arguments.contains(QStringLiteral("--quick"));
+    const qsizetype snapshotAt = arguments.indexOf(QStringLiteral("--snapshots"));
+    const QString snapshots =
+        snapshotAt > 0 && snapshotAt + 1 < arguments.size() ? arguments[snapshotAt + 1] : QString();
     for (FrameSize size : {FrameSize{640, 360}, FrameSize{1024, 576}, FrameSize{1920, 1080}})
-        benchSize(size, !quick && size.width == 1024);
+        benchSize(size, !quick && size.width == 1024, snapshots);
     return 0;
 }

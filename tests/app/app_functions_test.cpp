@@ -14,6 +14,12 @@
 #include <limits>
 #include <optional>
 
+namespace {
+
+const QSize kDisplay(640, 360); // the live-view window's picture
+
+} // namespace
+
 class AppFunctionsTest : public QObject {
     Q_OBJECT
 
@@ -28,6 +34,8 @@ class AppFunctionsTest : public QObject {
     void outline_data();
     void outline();
     void framesThatDoNotDecode();
+    void liveViewFramesDecodeAtDisplayResolution_data();
+    void liveViewFramesDecodeAtDisplayResolution();
     void cameraDestroyedAtOnceWhenIdle();
     void cameraDestroyedByOutermostHandler();
     void listFillRunsHandlerOnlyForSelection();
@@ -173,16 +181,49 @@ void AppFunctionsTest::framesThatDoNotDecode() {
     QVERIFY(decodePicture(truncatedJpeg, sizeof truncatedJpeg).isNull());
     QVERIFY(decodePicture(nullptr, 100).isNull());
     QVERIFY_THROWS_EXCEPTION(ImageDecodeError,
-                             decodeLiveViewFrame(truncatedJpeg, sizeof truncatedJpeg));
+                             decodeLiveViewFrame(truncatedJpeg, sizeof truncatedJpeg, kDisplay));
     QImage grey(4, 4, QImage::Format_Grayscale8);
     grey.fill(128);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(grey.save(&buffer, "PNG"));
-    const QImage frame = decodeLiveViewFrame(
-        reinterpret_cast<const unsigned char*>(png.constData()), static_cast<int32_t>(png.size()));
+    const QImage frame =
+        decodeLiveViewFrame(reinterpret_cast<const unsigned char*>(png.constData()),
+                            static_cast<int32_t>(png.size()), kDisplay);
     QCOMPARE(frame.format(), QImage::Format_RGB32);
+}
+
+void AppFunctionsTest::liveViewFramesDecodeAtDisplayResolution_data() {
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("display size") << QSize(640, 360) << QImage::Format_RGB32 << QSize(640, 360);
+    QTest::newRow("half keeps 3/4 of the display")
+        << QSize(1024, 576) << QImage::Format_RGB32 << QSize(512, 288);
+    QTest::newRow("quarter keeps 3/4 of the display")
+        << QSize(1920, 1080) << QImage::Format_RGB32 << QSize(480, 270);
+    QTest::newRow("half would lose too much")
+        << QSize(800, 450) << QImage::Format_RGB32 << QSize(800, 450);
+    QTest::newRow("smaller stays") << QSize(320, 180) << QImage::Format_RGB32 << QSize(320, 180);
+    QTest::newRow("grey") << QSize(1024, 576) << QImage::Format_Grayscale8 << QSize(512, 288);
+}
+
+void AppFunctionsTest::liveViewFramesDecodeAtDisplayResolution() {
+    QFETCH(QSize, frame);
+    QFETCH(QImage::Format, format);
+    QFETCH(QSize, decoded);
+    QImage picture(frame, format);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "JPEG"));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    const QImage shown = decodeLiveViewFrame(bytes, static_cast<int32_t>(jpeg.size()), kDisplay);
+    QCOMPARE(shown.size(), decoded);
+    QCOMPARE(shown.format(), QImage::Format_RGB32);
+    QCOMPARE(decodePicture(bytes, static_cast<int32_t>(jpeg.size())).size(), frame);
 }
 
 void AppFunctionsTest::cameraDestroyedAtOnceWhenIdle() {

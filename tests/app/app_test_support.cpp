@@ -10,9 +10,9 @@
 #include "tform2.h"
 #include "window_globals.h"
 
+#include "shared_state_reset.h"
 #include <QAbstractButton>
 #include <QApplication>
-#include "shared_state_reset.h"
 
 #include <QDateTime>
 #include <QDir>

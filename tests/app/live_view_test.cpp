@@ -5,6 +5,7 @@
 #include "camera/shared_state.h"
 #include "camera_remote_application.h"
 #include "colour_button.h"
+#include "image_decoding.h"
 #include "image_view.h"
 #include "tform1.h"
 #include "tform2.h"
@@ -51,8 +52,8 @@ struct Snapshot {
 Snapshot takeSnapshot() {
     Snapshot snapshot;
     snapshot.shown = Form2->Image1()->image();
-    snapshot.frame.loadFromData(theCamera->getLiveViewBuffer(), theCamera->getLiveViewSize());
-    snapshot.frame.convertTo(QImage::Format_RGB32);
+    snapshot.frame = decodeLiveViewFrame(theCamera->getLiveViewBuffer(),
+                                         theCamera->getLiveViewSize(), Form2->Image1()->size());
     return snapshot;
 }
 
@@ -105,29 +106,32 @@ void LiveViewTest::twoClicks() {
 
 void LiveViewTest::outline_data() {
     QTest::addColumn<QSize>("frameSize");
+    QTest::addColumn<QSize>("shownSize"); // decoded at the scale the 640 x 360 control needs
     QTest::addColumn<QSize>("coordinates");
     QTest::addColumn<uint>("focusState");
     QTest::addColumn<QRect>("pixels"); // left, top, right, bottom as drawn
     QTest::addColumn<uint>("colour");
     const QRect point(100, 50, 200, 100);
     QTest::newRow("camera coordinates as shown, in focus")
-        << QSize(640, 360) << QSize(640, 360) << 1u << QRect(QPoint(100, 50), QPoint(300, 150))
-        << uint(kLime);
-    QTest::newRow("focus state 0x10") << QSize(640, 360) << QSize(640, 360) << 0x10u
-                                      << QRect(QPoint(100, 50), QPoint(300, 150)) << uint(kLime);
+        << QSize(640, 360) << QSize(640, 360) << QSize(640, 360) << 1u
+        << QRect(QPoint(100, 50), QPoint(300, 150)) << uint(kLime);
+    QTest::newRow("focus state 0x10")
+        << QSize(640, 360) << QSize(640, 360) << QSize(640, 360) << 0x10u
+        << QRect(QPoint(100, 50), QPoint(300, 150)) << uint(kLime);
     QTest::newRow("coordinates twice the control")
-        << QSize(640, 360) << QSize(1280, 720) << 1u << QRect(QPoint(50, 25), QPoint(150, 75))
-        << uint(kLime);
-    QTest::newRow("frame twice the control")
-        << QSize(1280, 720) << QSize(640, 360) << 1u << QRect(QPoint(200, 100), QPoint(600, 300))
-        << uint(kLime);
+        << QSize(640, 360) << QSize(640, 360) << QSize(1280, 720) << 1u
+        << QRect(QPoint(50, 25), QPoint(150, 75)) << uint(kLime);
+    QTest::newRow("frame twice the control, decoded at half size")
+        << QSize(1280, 720) << QSize(640, 360) << QSize(640, 360) << 1u
+        << QRect(QPoint(100, 50), QPoint(300, 150)) << uint(kLime);
     QTest::newRow("no focus: earlier edges, light grey")
-        << QSize(640, 360) << QSize(640, 360) << 2u << QRect(QPoint(100, 50), QPoint(300, 150))
-        << uint(kLightGrey);
+        << QSize(640, 360) << QSize(640, 360) << QSize(640, 360) << 2u
+        << QRect(QPoint(100, 50), QPoint(300, 150)) << uint(kLightGrey);
 }
 
 void LiveViewTest::outline() {
     QFETCH(QSize, frameSize);
+    QFETCH(QSize, shownSize);
     QFETCH(QSize, coordinates);
     QFETCH(uint, focusState);
     QFETCH(QRect, pixels);
@@ -147,7 +151,7 @@ void LiveViewTest::outline() {
     });
     click("LiveView");
     QVERIFY(inside.ran);
-    QCOMPARE(snapshot.shown.size(), frameSize);
+    QCOMPARE(snapshot.shown.size(), shownSize);
     QCOMPARE(afInFocus, colour == kLime ? 1 : 0);
     const int midX = (pixels.left() + pixels.right()) / 2;
     const int midY = (pixels.top() + pixels.bottom()) / 2;

@@ -1,0 +1,89 @@
+#include "jpeg_decoder.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace {
+
+struct ErrorJump {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jumpOnError(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1);
+}
+
+// Warnings (such as data that ends early) are repaired by the decoder and not reported.
+void ignoreMessage(j_common_ptr) {}
+
+constexpr unsigned kScaleDenominator = 8;
+
+// The smallest of an eighth, a quarter, half and full size (the scales libjpeg-turbo
+// decodes fastest) at which a side of `full` pixels keeps three quarters of `wanted`.
+unsigned eighthsCovering(unsigned full, int wanted) {
+    for (unsigned eighths = 1; eighths < kScaleDenominator; eighths *= 2)
+        if (4 * full * eighths >= 3 * kScaleDenominator * static_cast<unsigned>(wanted))
+            return eighths;
+    return kScaleDenominator;
+}
+
+// Runs the decompression; kept apart from decodeJpeg so that nothing with a destructor
+// lives in the frame that longjmp leaves.
+bool decompressInto(jpeg_decompress_struct& info, const unsigned char* bytes, int32_t length,
+                    QSize atLeast, QImage& picture) {
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+        return false;
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
+        return false;
+    info.out_color_space = JCS_EXT_BGRX;
+    if (atLeast.isValid() && !atLeast.isEmpty()) {
+        info.scale_num = std::max(eighthsCovering(info.image_width, atLeast.width()),
+                                  eighthsCovering(info.image_height, atLeast.height()));
+        info.scale_denom = kScaleDenominator;
+    }
+    jpeg_start_decompress(&info);
+    picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                     QImage::Format_RGB32);
+    if (picture.isNull())
+        return false;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+// The decoder's errors jump back here and count as a failed decode.
+bool decompressGuarded(jpeg_decompress_struct& info, ErrorJump& errors, const unsigned char* bytes,
+                       int32_t length, QSize atLeast, QImage& picture) {
+    if (setjmp(errors.jump) != 0)
+        return false;
+    return decompressInto(info, bytes, length, atLeast, picture);
+}
+
+} // namespace
+
+bool looksLikeJpeg(const unsigned char* bytes, int32_t length) {
+    return bytes != nullptr && length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 &&
+           bytes[2] == 0xFF;
+}
+
+QImage decodeJpeg(const unsigned char* bytes, int32_t length, QSize atLeast) {
+    QImage picture;
+    if (!looksLikeJpeg(bytes, length))
+        return picture;
+    jpeg_decompress_struct info{};
+    ErrorJump errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jumpOnError;
+    errors.manager.output_message = ignoreMessage;
+    jpeg_create_decompress(&info);
+    const bool decoded = decompressGuarded(info, errors, bytes, length, atLeast, picture);
+    jpeg_destroy_decompress(&info);
+    return decoded ? picture : QImage();
+}

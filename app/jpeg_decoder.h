@@ -1,0 +1,16 @@
+// Direct JPEG decoding with libjpeg-turbo into 32-bit pictures: the fast path for camera
+// pictures and live-view frames.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+
+// True when the bytes start like a JPEG file.
+bool looksLikeJpeg(const unsigned char* bytes, int32_t length);
+
+// The decoded picture (Format_RGB32), or a null image when libjpeg cannot decode it into
+// 32-bit colour (not a JPEG, broken beyond the decoder's repair, or CMYK). With a valid
+// atLeast size the decoder scales down while decoding, to half, a quarter or an eighth, as
+// far as the picture keeps three quarters of that size: far cheaper than decoding in full
+// and scaling afterwards, and still sharp once shown at that size.
+QImage decodeJpeg(const unsigned char* bytes, int32_t length, QSize atLeast = QSize());
