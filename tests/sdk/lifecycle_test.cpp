@@ -9,7 +9,7 @@ namespace {
 
 class LifecycleTest : public SdkTest {};
 
-TEST_F(LifecycleTest, CallsOutsideAStartedSdkAreRefused) {
+TEST_F(LifecycleTest, CallsBeforeStartOrAfterEndAreRefused) {
     KcsRef camera = openCamera();
     ASSERT_EQ(KcsTerminateSDK(), KCS_OK);
     KcsRef list = nullptr;
