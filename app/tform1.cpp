@@ -154,8 +154,11 @@ void TForm1::destroyCamera() {
     theCamera = nullptr;
 }
 
+// Drivers report progress from inside a download that holds the event loop, so the bar
+// paints at once instead of waiting for the next dispatch.
 void TForm1::showTransferProgress(uint32_t percentage) {
     ui->transferprogress->setValue(static_cast<int>(std::min<uint32_t>(percentage, 100)));
+    ui->transferprogress->repaint();
 }
 
 // The bar shows the level as given; values outside 0 to 100 (-1 on mains power) are
