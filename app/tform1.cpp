@@ -2,6 +2,7 @@
 
 #include "camera/camera.h"
 #include "camera/shared_state.h"
+#include "driver_text.h"
 #include "exception_display.h"
 #include "platform/message_loop.h"
 #include "ui_tform1.h"
@@ -48,7 +49,7 @@ TForm1::TForm1(QWidget* parent)
     cameraFound_ = true;
     Timer1->stop();
     stopwatch.invalidate();
-    ui->Camera_Name->setText(QString::fromLocal8Bit(theCamera->getCameraName()));
+    showCameraName();
     ui->transferprogress->setValue(0);
     fillIsoAndQualityLists();
     if (theCamera->heronActive)
@@ -165,6 +166,10 @@ void TForm1::showTransferProgress(uint32_t percentage) {
 // shown at the nearer end.
 void TForm1::showBatteryBar(int32_t level) {
     ui->BatteryLevel->setValue(std::clamp(level, 0, 100));
+}
+
+void TForm1::showCameraName() {
+    ui->Camera_Name->setText(driverText(theCamera->getCameraName(), kFacadeNameLength));
 }
 
 void TForm1::applyBatteryRule() {

@@ -72,6 +72,7 @@ class TForm1 : public QWidget {
     void connectList(QComboBox* list, void (TForm1::*handler)());
     static void destroyCamera();
 
+    void showCameraName();
     void showBatteryBar(int32_t level);
     void applyBatteryRule();
     void showCapturedPicture();

@@ -1,6 +1,7 @@
 // The capture commands: "Take Picture", "To File", "Both" and "AF".
 #include "camera/camera.h"
 #include "camera/shared_state.h"
+#include "driver_text.h"
 #include "image_decoding.h"
 #include "kestrel/kestrel_state.h"
 #include "platform/debug_output.h"
@@ -9,16 +10,6 @@
 #include "window_globals.h"
 
 #include <cstring>
-
-namespace {
-
-QString savedFileName(int entry) {
-    const char* name = savedFileNames[entry];
-    return QString::fromLocal8Bit(name,
-                                  static_cast<qsizetype>(strnlen(name, kSavedFileNameLength)));
-}
-
-} // namespace
 
 void TForm1::ToBoxClick() {
     const CameraUse use(cameraLifetime);

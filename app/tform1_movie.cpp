@@ -2,6 +2,7 @@
 // the spin buttons of the recording limit.
 #include "camera/camera.h"
 #include "camera/shared_state.h"
+#include "driver_text.h"
 #include "movie_timing.h"
 #include "platform/message_loop.h"
 #include "tform1.h"
@@ -9,7 +10,6 @@
 #include "window_globals.h"
 
 #include <QTimer>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -51,9 +51,7 @@ void TForm1::stopRecording(const CameraUse& use) {
     }
     if (!use)
         return;
-    const char* name = savedFileNames[0];
-    ui->Label2->setText(
-        QString::fromLocal8Bit(name, static_cast<qsizetype>(strnlen(name, kSavedFileNameLength))));
+    ui->Label2->setText(savedFileName(0));
 }
 
 void TForm1::startRecording() {

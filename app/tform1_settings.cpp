@@ -2,6 +2,7 @@
 // camera.
 #include "camera/camera.h"
 #include "camera/shared_state.h"
+#include "driver_text.h"
 #include "heron/heron_tables.h"
 #include "kestrel/kestrel_state.h"
 #include "list_filling.h"
@@ -11,16 +12,8 @@
 #include "window_globals.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-
-// Text of a fixed-size table entry, which need not hold a terminator.
-QString entryText(const char* entry, std::size_t length) {
-    if (entry == nullptr)
-        return QString();
-    return QString::fromLocal8Bit(entry, static_cast<qsizetype>(strnlen(entry, length)));
-}
 
 // A count from a driver, kept within the table it describes.
 int withinTable(int32_t count, int tableSize) {
@@ -35,7 +28,7 @@ void appendLogged(QComboBox* list, const QString& text) {
 
 void appendPointerTable(QComboBox* list, const char* const* names, int32_t count, int tableSize) {
     for (int i = 0; i < withinTable(count, tableSize); ++i)
-        appendLogged(list, entryText(names[i], kSettingNameLength));
+        appendLogged(list, driverText(names[i], kSettingNameLength));
 }
 
 } // namespace
@@ -89,14 +82,14 @@ void TForm1::fillIsoAndQualityLists() {
     emptyList(ui->ISO);
     const char* isoNames = theCamera->getIsoNames();
     for (int i = 0; i < withinTable(theCamera->getIsoCount(), kSettingNameCount); ++i)
-        appendEntry(ui->ISO, entryText(isoNames + kSettingNameLength * i, kSettingNameLength));
+        appendEntry(ui->ISO, driverText(isoNames + kSettingNameLength * i, kSettingNameLength));
     selectEntry(ui->ISO, theCamera->getIsoIndex() - 1);
     emptyList(ui->CompLevel);
     theCamera->listQuality();
     const char* qualityNames = theCamera->getQualityNames();
     for (int j = 0; j < withinTable(theCamera->getQualityCount(), kSettingNameCount); ++j)
         appendLogged(ui->CompLevel,
-                     entryText(qualityNames + kSettingNameLength * j, kSettingNameLength));
+                     driverText(qualityNames + kSettingNameLength * j, kSettingNameLength));
     selectEntry(ui->CompLevel, theCamera->getQualityIndex() - 1);
 }
 
@@ -118,13 +111,13 @@ void TForm1::fillHeronLists() {
     emptyList(ui->Image_Size);
     heron.listImageSize();
     for (int i = 0; i < withinTable(heron.imageSizeCount, kImageSizeNameCount); ++i)
-        appendLogged(ui->Image_Size, entryText(imageSizeNames[i], kImageSizeNameLength));
+        appendLogged(ui->Image_Size, driverText(imageSizeNames[i], kImageSizeNameLength));
     selectEntry(ui->Image_Size, heron.imageSizeCurrent - 1);
     emptyList(ui->White_Balance);
     heron.listWhiteBalance();
     for (int i = 0; i < withinTable(heron.whiteBalanceCount, kHeronWhiteBalanceNameCount); ++i)
         appendLogged(ui->White_Balance,
-                     entryText(heronWhiteBalanceNames[i], kHeronWhiteBalanceNameLength));
+                     driverText(heronWhiteBalanceNames[i], kHeronWhiteBalanceNameLength));
     selectEntry(ui->White_Balance, heron.whiteBalanceCurrent - 1);
     emptyList(ui->LiveAFMain);
     heron.listAfMode();
@@ -132,15 +125,16 @@ void TForm1::fillHeronLists() {
                           static_cast<int>(afModeIds[1]));
     for (int j = 0; j < withinTable(heron.afModeCount, kAfModeIdCount); ++j) {
         const uint32_t code = afModeIds[j];
-        appendLogged(ui->LiveAFMain, code < kHeronAfModeNameCount
-                                         ? entryText(heronAfModeNames[code], kHeronAfModeNameLength)
-                                         : QString());
+        appendLogged(ui->LiveAFMain,
+                     code < kHeronAfModeNameCount
+                         ? driverText(heronAfModeNames[code], kHeronAfModeNameLength)
+                         : QString());
     }
     selectEntry(ui->LiveAFMain, heron.afModeCurrent);
     emptyList(ui->LiveAFSub);
     heron.listAfArea();
     for (const auto& name : afAreaNames)
-        appendLogged(ui->LiveAFSub, entryText(name, kAfAreaNameLength));
+        appendLogged(ui->LiveAFSub, driverText(name, kAfAreaNameLength));
     selectEntry(ui->LiveAFSub, heron.afAreaCurrent);
 }
 
@@ -153,7 +147,7 @@ void TForm1::KestrelClick() {
     ui->Kestrel->setChecked(true);
     theCamera->kestrelActive = true;
     theCamera->heronActive = false;
-    ui->Camera_Name->setText(QString::fromLocal8Bit(theCamera->getCameraName()));
+    showCameraName();
     fillIsoAndQualityLists();
     fillKestrelLists();
     hideHeronControls(true);
@@ -171,7 +165,7 @@ void TForm1::HeronClick() {
     theCamera->heronActive = true;
     theCamera->kestrelActive = false;
     hideHeronControls(false);
-    ui->Camera_Name->setText(QString::fromLocal8Bit(theCamera->getCameraName()));
+    showCameraName();
     fillIsoAndQualityLists();
     fillHeronLists();
     showBatteryBar(theCamera->batteryLevel());
