@@ -1,6 +1,6 @@
 #include "driver_text.h"
 
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "tform1.h"
 
 #include "camera/camera.h"
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "driver_text.h"
 #include "exception_display.h"
 #include "platform/message_loop.h"

@@ -1,6 +1,6 @@
 // The capture commands: "Take Picture", "To File", "Both" and "AF".
 #include "camera/camera.h"
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "driver_text.h"
 #include "image_decoding.h"
 #include "kestrel/kestrel_state.h"

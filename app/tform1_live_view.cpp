@@ -1,6 +1,6 @@
 // Live view: the frame loop of the "Live View" button and the AF outline on each frame.
 #include "camera/camera.h"
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "image_decoding.h"
 #include "image_view.h"
 #include "live_view_outline.h"

@@ -1,7 +1,7 @@
 // Movie recording: the round "Movie" button, the 250 ms timer with the automatic stop and
 // the spin buttons of the recording limit.
 #include "camera/camera.h"
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "driver_text.h"
 #include "movie_timing.h"
 #include "platform/message_loop.h"

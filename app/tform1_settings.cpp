@@ -1,7 +1,7 @@
 // The settings lists, their change handlers and the switch between a Kestrel and a Heron
 // camera.
 #include "camera/camera.h"
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "driver_text.h"
 #include "heron/heron_tables.h"
 #include "kestrel/kestrel_state.h"

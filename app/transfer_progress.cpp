@@ -1,4 +1,4 @@
-#include "camera/transfer_progress.h"
+#include "state/transfer_progress.h"
 
 #include "tform1.h"
 #include "window_globals.h"

@@ -2,7 +2,7 @@
 // path, into memory and into a file, against plain memcpy and fwrite of the same bytes
 // measured in the same run; and the peak memory of a download into memory.
 #include "bench_support.h"
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "kcsdk_sim.h"
 #include "kestrel/kestrel_camera.h"
 #include "platform/debug_output.h"

@@ -4,7 +4,7 @@
 // decode of the same frames measured in the same run; and resident memory over many frames.
 #include "bench_support.h"
 #include "camera/camera.h"
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "camera_remote_application.h"
 #include "image_decoding.h"
 #include "image_view.h"

@@ -1,8 +1,8 @@
 #include "camera.h"
 
-#include "fixed_text.h"
+#include "state/fixed_text.h"
 #include "platform/debug_output.h"
-#include "shared_state.h"
+#include "state/shared_state.h"
 
 Camera::Camera() {
     heronActive = false;

@@ -2,9 +2,9 @@
 // the items they announce, into memory or into files in the working directory.
 #include "kestrel_camera.h"
 
-#include "camera/fixed_text.h"
-#include "camera/shared_state.h"
-#include "camera/transfer_progress.h"
+#include "state/fixed_text.h"
+#include "state/shared_state.h"
+#include "state/transfer_progress.h"
 #include "kestrel_state.h"
 #include "platform/debug_output.h"
 #include "platform/message_loop.h"

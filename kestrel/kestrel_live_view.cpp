@@ -1,7 +1,7 @@
 // KestrelCamera live view, movie recording, autofocus and battery level.
 #include "kestrel_camera.h"
 
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "kestrel_state.h"
 #include "platform/debug_output.h"
 #include "platform/sleep.h"

@@ -2,8 +2,8 @@
 // the preparation for shooting to the PC.
 #include "kestrel_camera.h"
 
-#include "camera/fixed_text.h"
-#include "camera/shared_state.h"
+#include "state/fixed_text.h"
+#include "state/shared_state.h"
 #include "kestrel_state.h"
 #include "platform/debug_output.h"
 #include "platform/standard_output.h"

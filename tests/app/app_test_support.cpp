@@ -1,6 +1,6 @@
 #include "app_test_support.h"
 
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "image_view.h"
 #include "kestrel/kestrel_state.h"
 #include "platform/message_loop.h"

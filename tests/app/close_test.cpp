@@ -2,7 +2,7 @@
 // handler returns without touching the camera again, and the camera is destroyed once,
 // after the handler has returned, with no camera call after the SDK is terminated.
 #include "app_test_support.h"
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "camera_remote_application.h"
 #include "tform1.h"
 #include "tform2.h"

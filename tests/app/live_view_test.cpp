@@ -2,7 +2,7 @@
 // on the shown frame, fetches that deliver no frame, and a movie stop that ends live view.
 #include "app_test_support.h"
 #include "camera/camera.h"
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "camera_remote_application.h"
 #include "colour_button.h"
 #include "image_decoding.h"

@@ -1,5 +1,5 @@
 #include "camera/camera.h"
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "kestrel/kestrel_state.h"
 #include "kcsdk_sim.h"
 #include "output_capture.h"

@@ -2,7 +2,7 @@
 // private working directory, captured output channels and recorded sleeps.
 #pragma once
 
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "kcsdk_sim.h"
 #include "kestrel/kestrel_camera.h"
 #include "kestrel/kestrel_state.h"

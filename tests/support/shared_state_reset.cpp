@@ -1,6 +1,6 @@
 #include "shared_state_reset.h"
 
-#include "camera/shared_state.h"
+#include "state/shared_state.h"
 #include "kestrel/kestrel_state.h"
 
 void resetSharedState() {

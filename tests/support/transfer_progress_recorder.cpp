@@ -1,6 +1,6 @@
 #include "transfer_progress_recorder.h"
 
-#include "camera/transfer_progress.h"
+#include "state/transfer_progress.h"
 
 std::vector<uint32_t>& reportedProgress() {
     static std::vector<uint32_t> percentages;
