@@ -1,13 +1,5 @@
 #include "heron_camera.h"
 
-#include "platform/debug_output.h"
-
-HeronCamera::HeronCamera() {
-    platform::debugOutput("Heron constructor called\n");
-}
-
-HeronCamera::~HeronCamera() = default;
-
 char* HeronCamera::getIsoNames() {
     return isoNames[0];
 }

@@ -1,7 +1,10 @@
-// HeronCamera: the Heron driver, reached through the Heron module loaded at run time.
-// Until the module is supported it finds no camera (heronCount 0) and its operations do
-// nothing. UI thread only.
+// HeronCamera: the Heron driver. Loads the Heron module found in the working directory, opens
+// its first camera (source) and carries out captures, downloads, live view, movies, focus and
+// settings through the module's capabilities. UI thread only; its operations block in the
+// module's completion waits, during which the module's events may change the object tree.
 #pragma once
+
+#include "ref_obj.h"
 
 #include <cstdint>
 
@@ -45,6 +48,8 @@ class HeronCamera {
     void listAfArea();
     void setAfArea(int32_t position);
 
+    RefObj* moduleRef = nullptr;
+    RefObj* sourceRef = nullptr;
     char cameraName[kHeronCameraNameLength] = {};
     uint32_t heronCount = 0;
     unsigned char* liveViewFrame = nullptr;
@@ -65,4 +70,16 @@ class HeronCamera {
     int32_t afModeCurrent = 0;
     int32_t afAreaCount = 3;
     int32_t afAreaCurrent = 0;
+
+  protected:
+    // The camera's node, found again by its id (the module's events may have replaced it);
+    // also refreshes sourceRef. Null when the camera is not open.
+    RefObj* findSource();
+
+  private:
+    bool openModule();
+    void openCamera();
+    void releaseModuleNode();
+
+    uint32_t sourceId = 0;
 };
