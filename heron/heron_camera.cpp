@@ -10,10 +10,6 @@ char* HeronCamera::getCameraName() {
     return cameraName;
 }
 
-void HeronCamera::takePicture() {}
-void HeronCamera::takePictureToFile() {}
-void HeronCamera::triggerCapture() {}
-void HeronCamera::downloadCaptured() {}
 void HeronCamera::liveViewOn() {}
 void HeronCamera::liveViewOff() {}
 void HeronCamera::getLiveViewImage() {}

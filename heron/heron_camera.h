@@ -7,6 +7,7 @@
 #include "ref_obj.h"
 
 #include <cstdint>
+#include <vector>
 
 constexpr int kHeronSettingNameCount = 50;
 constexpr int kHeronSettingNameLength = 400;
@@ -71,15 +72,36 @@ class HeronCamera {
     int32_t afAreaCount = 3;
     int32_t afAreaCurrent = 0;
 
+    // Longest time a capture waits for the camera to report its new picture.
+    int itemWaitLimitMs = 20000;
+
   protected:
     // The camera's node, found again by its id (the module's events may have replaced it);
     // also refreshes sourceRef. Null when the camera is not open.
     RefObj* findSource();
 
+    int capStartAndWait(RefObj* node, uint32_t capability);
+
   private:
+    enum class Fetch { Failed, NoTransfer, Delivered };
+
     bool openModule();
     void openCamera();
     void releaseModuleNode();
 
+    bool releaseShutter(uint32_t command);
+    void captureAndDownload();
+    void downloadLoop();
+    uint32_t waitForNewItem();
+    Fetch fetchPicture();
+    Fetch transferImage(uint32_t itemId);
+    RefObj* openItem(uint32_t itemId);
+    RefObj* findItem(uint32_t itemId);
+    RefObj* openDataObject(uint32_t itemId, uint32_t dataId, const char* opened,
+                           const char* notOpened);
+
     uint32_t sourceId = 0;
+    // Items on the camera before the latest shutter, and the shot's items fetched so far.
+    std::vector<uint32_t> itemsBeforeShot;
+    std::vector<uint32_t> itemsTaken;
 };

@@ -13,3 +13,8 @@ extern platform::DynamicLibrary moduleHandle;
 extern HmdEntryPoint entryPoint;
 // The camera type (capability 0x81D7) as read at start-up; 69 means frames with a header.
 extern uint32_t cameratype;
+
+// Entry of savedFileNames that the next picture delivered as file data fills.
+extern int32_t lastFileIndex;
+// The module removed the object of the picture just delivered from the camera.
+extern bool g_bFileRemoved;

@@ -1,0 +1,206 @@
+// HeronCamera captures: the shutter, then each picture of the shot fetched from the camera's
+// new items and delivered through the data procedure into memory or into numbered files.
+#include "heron_camera.h"
+
+#include "capability_access.h"
+#include "capability_lookup.h"
+#include "data_delivery.h"
+#include "heron_state.h"
+#include "object_tree.h"
+#include "platform/debug_output.h"
+#include "platform/message_loop.h"
+#include "platform/sleep.h"
+#include "platform/standard_output.h"
+#include "state/shared_state.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kSaveToMemory = HMD_SAVE_TO_MEMORY;
+constexpr int kAfterShutterMs = 800;
+constexpr int kWakeMs = 100;
+
+bool contains(const std::vector<uint32_t>& ids, uint32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void listItems(const std::vector<uint32_t>& ids) {
+    for (size_t i = 0; i < ids.size(); ++i)
+        platform::debugPrintf("%d. Internal ID = %08X\n", static_cast<int>(i + 1), ids[i]);
+    if (ids.size() == 1)
+        platform::stdPrintf("0. Exit\nSelect (1, 0)\n>");
+    else
+        platform::stdPrintf("0. Exit\nSelect (1-%d, 0)\n>", static_cast<int>(ids.size()));
+}
+
+// Pumps the window's messages until the picture's transfer is marked done or the
+// application quits; false on quit.
+bool waitForTransfered() {
+    platform::PeriodicWake wake(kWakeMs);
+    while (platform::waitMessage())
+        if (transfered)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void HeronCamera::takePicture() {
+    fileto = 0;
+    captureOk = 0;
+    transfered = 0;
+    captureAndDownload();
+}
+
+void HeronCamera::takePictureToFile() {
+    fileto = 1;
+    captureOk = 0;
+    transfered = 0;
+    lastFileIndex = 0;
+    captureAndDownload();
+}
+
+void HeronCamera::triggerCapture() {
+    lastFileIndex = 0;
+    releaseShutter(kCapability_CaptureToMemory);
+}
+
+void HeronCamera::downloadCaptured() {
+    downloadLoop();
+}
+
+void HeronCamera::captureAndDownload() {
+    releaseDeliveredPicture();
+    if (!releaseShutter(kCapability_Capture))
+        return;
+    if (RefObj* source = findSource())
+        pollModule(source);
+    platform::sleepMs(kAfterShutterMs);
+    downloadLoop();
+}
+
+// The camera keeps the next pictures in its memory; the items already on the camera are
+// remembered, so that only the shot's own pictures are fetched.
+bool HeronCamera::releaseShutter(uint32_t command) {
+    itemsTaken.clear();
+    itemsBeforeShot.clear();
+    if (RefObj* source = findSource())
+        if (!capSetValue(source, kCapability_SaveTarget, kSaveToMemory))
+            platform::debugOutput("set save to sdram failed\n");
+    if (RefObj* source = findSource())
+        readIdList(source, kCapability_Children, itemsBeforeShot);
+    if (!capStartAndWait(findSource(), command)) {
+        platform::debugOutput("cature error\n");
+        captureOk = 0;
+        return false;
+    }
+    return true;
+}
+
+int HeronCamera::capStartAndWait(RefObj* node, uint32_t capability) {
+    if (node == nullptr || getCapInfo(node, capability) == nullptr)
+        return 0;
+    PendingCommand pending;
+    if (!capStart(node, capability, pending, nullptr))
+        return 0;
+    if (!waitCompletion(node, pending, 1))
+        return 0;
+    return completionSucceeded(pending.result()) ? 1 : 0;
+}
+
+// Each picture of the shot: fetched, then the window's messages pumped until its transfer is
+// marked done. A picture that was not delivered fails the capture.
+void HeronCamera::downloadLoop() {
+    for (int32_t n = std::max<int32_t>(imagesPerShot, 1); n > 0; --n) {
+        const Fetch fetched = fetchPicture();
+        if (fetched == Fetch::Failed)
+            return;
+        platform::debugOutput("entering waiting download loop\n");
+        const bool waited = fetched == Fetch::Delivered && waitForTransfered();
+        platform::debugOutput("exiting waiting download loop\n");
+        if (!waited) {
+            if (fetched != Fetch::Delivered)
+                platform::debugOutput("picture not delivered\n");
+            captureOk = 0;
+            return;
+        }
+    }
+    captureOk = 1;
+}
+
+// The first item that appeared since the shutter and was not fetched yet; 0 when the camera
+// reports none within the time limit.
+uint32_t HeronCamera::waitForNewItem() {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(itemWaitLimitMs);
+    for (;;) {
+        RefObj* source = findSource();
+        if (source == nullptr)
+            return 0;
+        std::vector<uint32_t> ids;
+        const IdList read = readIdList(source, kCapability_Children, ids);
+        if (read == IdList::Failed)
+            return 0;
+        if (read == IdList::NoElements) {
+            platform::debugOutput("There is no Item object.\n0. Exit\n>");
+            return 0;
+        }
+        for (uint32_t id : ids) {
+            if (!contains(itemsBeforeShot, id) && !contains(itemsTaken, id)) {
+                listItems(ids);
+                return id;
+            }
+        }
+        platform::debugOutput("There is no item.\n");
+        if (Clock::now() > deadline) {
+            platform::debugOutput("no new item from the camera\n");
+            return 0;
+        }
+    }
+}
+
+HeronCamera::Fetch HeronCamera::fetchPicture() {
+    const CapInfo* children = getCapInfo(findSource(), kCapability_Children);
+    if (children == nullptr) {
+        platform::debugOutput("error in Get cap info\n");
+        return Fetch::Failed;
+    }
+    if (children->type != HMD_CAP_TYPE_LIST || !(children->operations & HMD_OP_GET))
+        return Fetch::Failed;
+    const uint32_t itemId = waitForNewItem();
+    if (itemId == 0)
+        return Fetch::Failed;
+    itemsTaken.push_back(itemId);
+    RefObj* item = openItem(itemId);
+    if (item == nullptr)
+        return Fetch::Failed;
+    uint32_t kinds = 0;
+    if (!checkCapOperation(item, kCapability_DataKinds, HMD_OP_GET) ||
+        !capGet(item, kCapability_DataKinds, HMD_DATA_UINT32_PTR, &kinds, sizeof kinds))
+        return Fetch::Failed;
+    if (!(kinds & HMD_DATA_KIND_IMAGE))
+        return Fetch::NoTransfer;
+    return transferImage(itemId);
+}
+
+// The item's node, opened when it is not yet in the tree.
+RefObj* HeronCamera::openItem(uint32_t itemId) {
+    RefObj* source = findSource();
+    if (source == nullptr)
+        return nullptr;
+    if (RefObj* item = getRefFromId(source, itemId))
+        return item;
+    if (!addChild(source, itemId)) {
+        platform::debugOutput("Item object can't be opened.\n");
+        return nullptr;
+    }
+    platform::debugOutput("Item object is opened.\n");
+    return getRefFromId(findSource(), itemId);
+}
+
+RefObj* HeronCamera::findItem(uint32_t itemId) {
+    return getRefFromId(findSource(), itemId);
+}
