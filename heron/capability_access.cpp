@@ -139,6 +139,8 @@ bool completionSucceeded(int32_t result) {
 }
 
 int waitCompletion(RefObj* node, const PendingCommand& pending, uint32_t target) {
+    if (node == nullptr)
+        return 0;
     const uint64_t serial = node->serial;
     noteModuleActivity();
     while (pending.completions() < target) {
@@ -158,6 +160,8 @@ int waitCompletion(RefObj* node, const PendingCommand& pending, uint32_t target)
 }
 
 int pollModule(RefObj* node) {
+    if (node == nullptr)
+        return 0;
     return pollAccepted(
                callModule(node->object, HMD_CMD_POLL, 0, HMD_DATA_NONE, 0, nullptr, nullptr))
                ? 1
@@ -167,6 +171,8 @@ int pollModule(RefObj* node) {
 // Sends a get, set, get array or enumeration whose immediate answer must be 0, and waits.
 int sendAndWait(RefObj* node, uint32_t command, uint32_t capability, uint32_t dataType,
                 PendingCommand& pending) {
+    if (node == nullptr)
+        return 0;
     const uint64_t data = dataType == HMD_DATA_NONE ? 0 : pointerValue(pending.data());
     const int32_t result = callModule(node->object, command, capability, dataType, data,
                                       completionProc, pending.reference());
@@ -191,6 +197,8 @@ int capGet(RefObj* node, uint32_t capability, uint32_t dataType, void* record, s
 }
 
 int capSetValue(RefObj* node, uint32_t capability, uint64_t value) {
+    if (node == nullptr)
+        return 0;
     PendingCommand pending;
     const int32_t result = callModule(node->object, HMD_CMD_CAP_SET, capability, HMD_DATA_UNSIGNED,
                                       value, completionProc, pending.reference());
@@ -228,6 +236,8 @@ int openObject(DeviceObject* parent, DeviceObject* object, uint32_t id) {
 }
 
 int capStart(RefObj* node, uint32_t capability, PendingCommand& pending, int32_t* resultPlace) {
+    if (node == nullptr)
+        return 0;
     const int32_t result = callModule(node->object, HMD_CMD_CAP_START, capability, HMD_DATA_NONE, 0,
                                       completionProc, pending.reference());
     if (resultPlace != nullptr)
@@ -258,9 +268,11 @@ int32_t sendCapabilityCommand(RefObj* node, uint32_t command, uint32_t param, ui
 } // namespace
 
 int enumCapabilities(RefObj* node, uint32_t& count, CapInfo*& array) {
-    const uint64_t serial = node->serial;
     count = 0;
     array = nullptr;
+    if (node == nullptr)
+        return 0;
+    const uint64_t serial = node->serial;
     for (int attempt = 0; attempt < kCapabilityCountRetries; ++attempt) {
         RefObj* live = liveNode(serial);
         if (live == nullptr)

@@ -1,9 +1,9 @@
 // Blocking operations over the Heron module's asynchronous commands. Each sends its command
 // with completionProc and a fresh CompletionRecord, then polls the module, sleeping 10 ms
 // between polls, until the completion has been counted. Operations return 1 for success and
-// 0 for failure. UI thread only; the module's procedures (events, progress, data) run inside
-// the polls and may change the object tree, so nothing here holds a node across a wait
-// without finding it again.
+// 0 for failure (also for a null node). UI thread only; the module's procedures (events, progress,
+// data) run inside the polls and may change the object tree, so nothing here holds a node across a
+// wait without finding it again.
 #pragma once
 
 #include "ref_obj.h"

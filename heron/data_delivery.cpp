@@ -70,15 +70,11 @@ void handToWindow(DeliveryRecord& record, uint32_t total) {
 bool writePictureFile(const DataInfo& info, const DeliveryRecord& record, uint32_t total,
                       std::string& name) {
     const bool fileData = (info.kindFlags & HMD_INFO_FILE_DATA) != 0;
-    const std::string suffix = fileData ? fileTypeExtension(info.fileType) : ".raw";
-    std::FILE* file = createNumberedFile(pictureBaseName(info.kindFlags), suffix, name);
-    if (file == nullptr)
+    NumberedFile file(pictureBaseName(info.kindFlags),
+                      fileData ? fileTypeExtension(info.fileType) : ".raw");
+    if (!file.write(record.buffer, total) || !file.keep())
         return false;
-    const bool written = std::fwrite(record.buffer, 1, total, file) == total;
-    if (std::fclose(file) != 0 || !written) {
-        std::remove(name.c_str());
-        return false;
-    }
+    name = file.name();
     return true;
 }
 

@@ -4,6 +4,8 @@
 // module's completion waits, during which the module's events may change the object tree.
 #pragma once
 
+#include "heron_module.h"
+#include "heron_tables.h"
 #include "ref_obj.h"
 
 #include <cstdint>
@@ -12,6 +14,11 @@
 constexpr int kHeronSettingNameCount = 50;
 constexpr int kHeronSettingNameLength = 400;
 constexpr int kHeronCameraNameLength = 84;
+
+// Where a message goes: the debug output or standard output.
+using Say = void (*)(const char* text);
+void sayDebug(const char* text);
+void sayStdout(const char* text);
 
 class HeronCamera {
   public:
@@ -81,9 +88,15 @@ class HeronCamera {
     RefObj* findSource();
 
     int capStartAndWait(RefObj* node, uint32_t capability);
+    // Reads an array capability into a block from malloc (array.data); 1 on success.
+    int capFetchArray(RefObj* node, uint32_t capability, CapArray& array);
+    // Copies the movie of the data object to a numbered file: 1 when the file was written,
+    // completely or up to a cancel.
+    int downloadMovie(RefObj* movie, uint32_t capability);
 
   private:
     enum class Fetch { Failed, NoTransfer, Delivered };
+    enum class MovieCopy { Failed, Cancelled, Complete };
 
     bool openModule();
     void openCamera();
@@ -92,15 +105,24 @@ class HeronCamera {
     bool releaseShutter(uint32_t command);
     void captureAndDownload();
     void downloadLoop();
-    uint32_t waitForNewItem();
+    uint32_t waitForNewItem(const std::vector<uint32_t>& before, Say say);
     Fetch fetchPicture();
     Fetch transferImage(uint32_t itemId);
-    RefObj* openItem(uint32_t itemId);
+    RefObj* openItem(uint32_t itemId, Say say, const char* opened, const char* notOpened);
     RefObj* findItem(uint32_t itemId);
-    RefObj* openDataObject(uint32_t itemId, uint32_t dataId, const char* opened,
+    RefObj* openDataObject(uint32_t itemId, uint32_t dataId, Say say, const char* opened,
                            const char* notOpened);
 
+    void listNames(uint32_t capability, const NameTable& table, int32_t& count, int32_t& current);
+    void setPosition(uint32_t capability, int32_t position);
+    void switchLiveView(uint32_t on);
+    bool readSwitch(uint32_t capability);
+    bool stopRecording();
+    MovieCopy stopAndCopyMovie();
+    MovieCopy copyMovie(RefObj* movie, uint32_t capability);
+
     uint32_t sourceId = 0;
+    std::vector<uint32_t> itemsBeforeMovie;
     // Items on the camera before the latest shutter, and the shot's items fetched so far.
     std::vector<uint32_t> itemsBeforeShot;
     std::vector<uint32_t> itemsTaken;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -28,9 +29,13 @@ bool contains(const std::vector<uint32_t>& ids, uint32_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void listItems(const std::vector<uint32_t>& ids) {
-    for (size_t i = 0; i < ids.size(); ++i)
-        platform::debugPrintf("%d. Internal ID = %08X\n", static_cast<int>(i + 1), ids[i]);
+void listItems(const std::vector<uint32_t>& ids, Say say) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%d. Internal ID = %08X\n", static_cast<int>(i + 1),
+                      ids[i]);
+        say(line);
+    }
     if (ids.size() == 1)
         platform::stdPrintf("0. Exit\nSelect (1, 0)\n>");
     else
@@ -132,9 +137,9 @@ void HeronCamera::downloadLoop() {
     captureOk = 1;
 }
 
-// The first item that appeared since the shutter and was not fetched yet; 0 when the camera
-// reports none within the time limit.
-uint32_t HeronCamera::waitForNewItem() {
+// The first item that is not among those before and was not fetched yet; 0 when the camera
+// reports none within the time limit. The ids read are listed through say.
+uint32_t HeronCamera::waitForNewItem(const std::vector<uint32_t>& before, Say say) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(itemWaitLimitMs);
     for (;;) {
         RefObj* source = findSource();
@@ -145,12 +150,12 @@ uint32_t HeronCamera::waitForNewItem() {
         if (read == IdList::Failed)
             return 0;
         if (read == IdList::NoElements) {
-            platform::debugOutput("There is no Item object.\n0. Exit\n>");
+            say("There is no Item object.\n0. Exit\n>");
             return 0;
         }
         for (uint32_t id : ids) {
-            if (!contains(itemsBeforeShot, id) && !contains(itemsTaken, id)) {
-                listItems(ids);
+            if (!contains(before, id) && !contains(itemsTaken, id)) {
+                listItems(ids, say);
                 return id;
             }
         }
@@ -170,11 +175,12 @@ HeronCamera::Fetch HeronCamera::fetchPicture() {
     }
     if (children->type != HMD_CAP_TYPE_LIST || !(children->operations & HMD_OP_GET))
         return Fetch::Failed;
-    const uint32_t itemId = waitForNewItem();
+    const uint32_t itemId = waitForNewItem(itemsBeforeShot, sayDebug);
     if (itemId == 0)
         return Fetch::Failed;
     itemsTaken.push_back(itemId);
-    RefObj* item = openItem(itemId);
+    RefObj* item =
+        openItem(itemId, sayDebug, "Item object is opened.\n", "Item object can't be opened.\n");
     if (item == nullptr)
         return Fetch::Failed;
     uint32_t kinds = 0;
@@ -186,19 +192,27 @@ HeronCamera::Fetch HeronCamera::fetchPicture() {
     return transferImage(itemId);
 }
 
-// The item's node, opened when it is not yet in the tree.
-RefObj* HeronCamera::openItem(uint32_t itemId) {
+// The item's node, opened when it is not yet in the tree (saying so through say).
+RefObj* HeronCamera::openItem(uint32_t itemId, Say say, const char* opened, const char* notOpened) {
     RefObj* source = findSource();
     if (source == nullptr)
         return nullptr;
     if (RefObj* item = getRefFromId(source, itemId))
         return item;
     if (!addChild(source, itemId)) {
-        platform::debugOutput("Item object can't be opened.\n");
+        say(notOpened);
         return nullptr;
     }
-    platform::debugOutput("Item object is opened.\n");
+    say(opened);
     return getRefFromId(findSource(), itemId);
+}
+
+void sayDebug(const char* text) {
+    platform::debugOutput(text);
+}
+
+void sayStdout(const char* text) {
+    platform::stdPrintf("%s", text);
 }
 
 RefObj* HeronCamera::findItem(uint32_t itemId) {

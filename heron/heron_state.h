@@ -5,6 +5,7 @@
 #include "heron_module.h"
 #include "platform/dynamic_library.h"
 
+#include <atomic>
 #include <cstdint>
 
 // The loaded module file; not loaded when start-up found none.
@@ -18,3 +19,9 @@ extern uint32_t cameratype;
 extern int32_t lastFileIndex;
 // The module removed the object of the picture just delivered from the camera.
 extern bool g_bFileRemoved;
+
+// Set by consoleCtrlHandler on Ctrl+C during a movie download; cleared when it ends.
+extern std::atomic<int32_t> movieCancelled;
+
+// The SIGINT handler of the movie download: only stores 1 into movieCancelled.
+void consoleCtrlHandler(int signal);

@@ -18,3 +18,10 @@ extern char heronWhiteBalanceNames[kHeronWhiteBalanceNameCount][kHeronWhiteBalan
 extern uint32_t afModeIds[kAfModeIdCount];
 extern const char heronAfModeNames[kHeronAfModeNameCount][kHeronAfModeNameLength];
 extern const char afAreaNames[kAfAreaNameCount][kAfAreaNameLength];
+
+// A table of fixed-length text entries: its first entry, the number of entries, their length.
+struct NameTable {
+    char* first;
+    int entries;
+    int length;
+};

@@ -15,8 +15,8 @@ constexpr uint32_t kImageDataId = HMD_DATA_KIND_IMAGE;
 
 } // namespace
 
-// The item's data object of that id, opened when it is not yet in the tree.
-RefObj* HeronCamera::openDataObject(uint32_t itemId, uint32_t dataId, const char* opened,
+// The item's data object of that id, opened when it is not yet in the tree (saying so).
+RefObj* HeronCamera::openDataObject(uint32_t itemId, uint32_t dataId, Say say, const char* opened,
                                     const char* notOpened) {
     RefObj* item = findItem(itemId);
     if (item == nullptr)
@@ -24,10 +24,10 @@ RefObj* HeronCamera::openDataObject(uint32_t itemId, uint32_t dataId, const char
     if (RefObj* data = getRefFromId(item, dataId))
         return data;
     if (!addChild(item, dataId)) {
-        platform::stdPrintf("%s", notOpened);
+        say(notOpened);
         return nullptr;
     }
-    platform::stdPrintf("%s", opened);
+    say(opened);
     return getRefFromId(findItem(itemId), dataId);
 }
 
@@ -36,7 +36,7 @@ RefObj* HeronCamera::openDataObject(uint32_t itemId, uint32_t dataId, const char
 // closed when the module removed the item after the transfer.
 HeronCamera::Fetch HeronCamera::transferImage(uint32_t itemId) {
     g_bFileRemoved = false;
-    RefObj* image = openDataObject(itemId, kImageDataId, "Image object is opened.",
+    RefObj* image = openDataObject(itemId, kImageDataId, sayStdout, "Image object is opened.",
                                    "Image object can't be opened.");
     if (image == nullptr)
         return Fetch::Failed;

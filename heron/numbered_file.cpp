@@ -14,15 +14,35 @@ std::string numbered(int number) {
 
 } // namespace
 
-std::FILE* createNumberedFile(const std::string& prefix, const std::string& suffix,
-                              std::string& name) {
+NumberedFile::NumberedFile(const std::string& prefix, const std::string& suffix) {
     for (int number = 1; number < kMostNumbers; ++number) {
-        name = prefix + numbered(number) + suffix;
-        std::FILE* file = std::fopen(name.c_str(), "wbx");
-        if (file != nullptr)
-            return file;
-        if (errno != EEXIST)
-            return nullptr;
+        name_ = prefix + numbered(number) + suffix;
+        file_ = std::fopen(name_.c_str(), "wbx");
+        if (file_ != nullptr || errno != EEXIST)
+            return;
     }
-    return nullptr;
+}
+
+NumberedFile::~NumberedFile() {
+    if (kept_ || file_ == nullptr)
+        return;
+    std::fclose(file_);
+    std::remove(name_.c_str());
+}
+
+bool NumberedFile::write(const void* bytes, std::size_t length) {
+    return file_ != nullptr && std::fwrite(bytes, 1, length, file_) == length;
+}
+
+bool NumberedFile::keep() {
+    if (file_ == nullptr)
+        return false;
+    const bool closed = std::fclose(file_) == 0;
+    if (!closed) {
+        std::remove(name_.c_str());
+        file_ = nullptr;
+        return false;
+    }
+    kept_ = true;
+    return true;
 }

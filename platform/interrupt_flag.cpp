@@ -1,34 +1,24 @@
 #include "interrupt_flag.h"
 
-#include <atomic>
 #include <csignal>
 
 namespace platform {
-namespace {
 
-std::atomic<bool> interruptFlag{false};
-struct sigaction previousAction {};
+struct SignalGuard::Previous {
+    struct sigaction action;
+};
 
-void onInterrupt(int) {
-    interruptFlag.store(true);
-}
-
-} // namespace
-
-InterruptGuard::InterruptGuard() {
-    interruptFlag = false;
+SignalGuard::SignalGuard(int signal, void (*handler)(int))
+    : signal_(signal), previous_(new Previous{}) {
     struct sigaction action {};
-    action.sa_handler = onInterrupt;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previousAction);
+    ::sigaction(signal_, &action, &previous_->action);
 }
 
-InterruptGuard::~InterruptGuard() {
-    ::sigaction(SIGINT, &previousAction, nullptr);
-}
-
-bool InterruptGuard::interrupted() {
-    return interruptFlag.load();
+SignalGuard::~SignalGuard() {
+    ::sigaction(signal_, &previous_->action, nullptr);
+    delete previous_;
 }
 
 } // namespace platform

@@ -1,16 +1,20 @@
-// Ctrl+C during a long transfer: while a guard lives, SIGINT only raises a flag.
+// A signal handler for a stretch of code: installed with sigaction while the guard lives, the
+// previous handler restored when it goes, on every path out of that code.
 #pragma once
 
 namespace platform {
 
-class InterruptGuard {
+class SignalGuard {
   public:
-    InterruptGuard();  // installs the handler and clears the flag
-    ~InterruptGuard(); // restores the previous handler
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
+    SignalGuard(int signal, void (*handler)(int));
+    ~SignalGuard();
+    SignalGuard(const SignalGuard&) = delete;
+    SignalGuard& operator=(const SignalGuard&) = delete;
 
-    static bool interrupted();
+  private:
+    int signal_;
+    struct Previous;
+    Previous* previous_;
 };
 
 } // namespace platform

@@ -91,13 +91,30 @@ TEST(DynamicLibrary, LoadsResolvesAndReportsFailures) {
     EXPECT_EQ(missing.symbol("KcsInitializeSDK"), nullptr);
 }
 
-TEST(InterruptGuard, CtrlCOnlyRaisesTheFlag) {
+namespace {
+
+std::atomic<int> interrupts{0};
+std::atomic<int> outerInterrupts{0};
+
+void countInterrupt(int) {
+    ++interrupts;
+}
+
+void countOuterInterrupt(int) {
+    ++outerInterrupts;
+}
+
+} // namespace
+
+TEST(SignalGuard, HandlesTheSignalWhileItLivesThenRestoresThePreviousHandler) {
+    const platform::SignalGuard outer(SIGINT, countOuterInterrupt);
     {
-        platform::InterruptGuard guard;
-        EXPECT_FALSE(platform::InterruptGuard::interrupted());
+        const platform::SignalGuard guard(SIGINT, countInterrupt);
         std::raise(SIGINT);
-        EXPECT_TRUE(platform::InterruptGuard::interrupted());
+        EXPECT_EQ(interrupts, 1);
+        EXPECT_EQ(outerInterrupts, 0);
     }
-    platform::InterruptGuard again;
-    EXPECT_FALSE(platform::InterruptGuard::interrupted());
+    std::raise(SIGINT);
+    EXPECT_EQ(interrupts, 1);
+    EXPECT_EQ(outerInterrupts, 1);
 }

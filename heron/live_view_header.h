@@ -1,0 +1,18 @@
+// The header in front of the JPEG of a live-view frame from a camera of type 69: frame size,
+// the AF coordinate space, the AF area and the focus state, big-endian.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr uint32_t kFrameHeaderSize = 384;
+
+struct LiveViewAf {
+    uint32_t width; // AF area in frame pixels; 0 when the header gives none
+    uint32_t height;
+    bool inFocus;
+};
+
+// The AF area of a frame whose header is size bytes long; nothing is read past size, and a
+// zero coordinate space or area in either direction gives 0 x 0.
+LiveViewAf readLiveViewAf(const unsigned char* header, std::size_t size);
