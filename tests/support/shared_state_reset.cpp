@@ -11,6 +11,7 @@ void resetSharedState() {
     savedFileNames[0][0] = savedFileNames[1][0] = '\0';
     downloadComplete = 0;
     transfered = 0;
+    transferFailed = 0;
     liveViewRunning = 0;
     liveViewStreamRef = nullptr;
     liveViewBlock = nullptr;
