@@ -1,14 +1,14 @@
 // JPEG encoding with libjpeg-turbo, and the comment segments the camera puts into its files.
 #pragma once
 
-#include "camera_card.h"
-#include "rgb_image.h"
+#include "sim_media/bytes.h"
+#include "sim_media/rgb_image.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-namespace kestrel_sdk {
+namespace sim_media {
 
 // Baseline JFIF with 4:2:0 chroma; quality 1 to 100. Empty on an encoder failure.
 Bytes encodeJpeg(const RgbImage& image, int quality);
@@ -19,4 +19,4 @@ Bytes encodeJpeg(const RgbImage& image, int quality);
 std::optional<Bytes> withComment(const Bytes& jpeg, const std::string& text,
                                  std::optional<uint64_t> targetSize);
 
-} // namespace kestrel_sdk
+} // namespace sim_media

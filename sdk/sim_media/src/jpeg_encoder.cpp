@@ -1,4 +1,4 @@
-#include "jpeg_encoder.h"
+#include "sim_media/jpeg_encoder.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <jpeglib.h>
 
-namespace kestrel_sdk {
+namespace sim_media {
 namespace {
 
 constexpr size_t kSegmentOverhead = 4; // marker and length
@@ -113,4 +113,4 @@ std::optional<Bytes> withComment(const Bytes& jpeg, const std::string& text,
     return out;
 }
 
-} // namespace kestrel_sdk
+} // namespace sim_media

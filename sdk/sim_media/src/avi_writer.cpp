@@ -1,9 +1,9 @@
-#include "avi_writer.h"
+#include "sim_media/avi_writer.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace kestrel_sdk {
+namespace sim_media {
 namespace {
 
 constexpr uint32_t kHasIndex = 0x10;
@@ -154,4 +154,4 @@ Bytes writeMjpegAvi(int width, int height, uint32_t microsecondsPerFrame,
     return riff.take();
 }
 
-} // namespace kestrel_sdk
+} // namespace sim_media

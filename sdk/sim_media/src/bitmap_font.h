@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace kestrel_sdk {
+namespace sim_media {
 
 constexpr int kGlyphWidth = 5;
 constexpr int kGlyphHeight = 7;
@@ -12,4 +12,4 @@ constexpr int kGlyphHeight = 7;
 // letters use the capitals; characters without a glyph show as '?'.
 const uint8_t* glyphRows(char c);
 
-} // namespace kestrel_sdk
+} // namespace sim_media

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace kestrel_sdk {
+namespace sim_media {
 namespace {
 
 struct Glyph {
@@ -77,4 +77,4 @@ const uint8_t* glyphRows(char c) {
     return unknown;
 }
 
-} // namespace kestrel_sdk
+} // namespace sim_media

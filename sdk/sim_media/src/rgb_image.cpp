@@ -1,10 +1,10 @@
-#include "rgb_image.h"
+#include "sim_media/rgb_image.h"
 
 #include "bitmap_font.h"
 
 #include <algorithm>
 
-namespace kestrel_sdk {
+namespace sim_media {
 namespace {
 
 constexpr int kGlyphAdvance = kGlyphWidth + 1;
@@ -58,4 +58,4 @@ int RgbImage::textWidth(const std::string& text, int scale) {
     return (static_cast<int>(text.size()) * kGlyphAdvance - 1) * scale;
 }
 
-} // namespace kestrel_sdk
+} // namespace sim_media

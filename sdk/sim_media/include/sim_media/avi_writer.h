@@ -2,14 +2,14 @@
 // JPEG chunks and an idx1 index), as common players open them.
 #pragma once
 
-#include "camera_card.h"
+#include "sim_media/bytes.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace kestrel_sdk {
+namespace sim_media {
 
 Bytes writeMjpegAvi(int width, int height, uint32_t microsecondsPerFrame,
                     const std::vector<SharedBytes>& frames);
 
-} // namespace kestrel_sdk
+} // namespace sim_media

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrel_sdk {
+namespace sim_media {
 
 struct Rgb {
     uint8_t r;
@@ -35,4 +35,4 @@ class RgbImage {
     std::vector<uint8_t> pixels_;
 };
 
-} // namespace kestrel_sdk
+} // namespace sim_media

@@ -1,4 +1,4 @@
-#include "scene_renderer.h"
+#include "sim_media/scene_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-namespace kestrel_sdk {
+namespace sim_media {
 namespace {
 
 constexpr double kHorizon = 0.62;
@@ -20,21 +20,21 @@ struct Tint {
 
 Tint tintFor(int whiteBalance) {
     switch (whiteBalance) {
-    case 1:
+    case kTintDaylight:
         return {104, 100, 94};
-    case 2:
+    case kTintCloudy:
         return {110, 100, 88};
-    case 3:
+    case kTintTungsten:
         return {78, 95, 128};
-    case 4:
+    case kTintFluorescent:
         return {94, 110, 100};
-    case 5:
+    case kTintFlash:
         return {103, 100, 96};
-    case 6:
+    case kTintWhitePaper:
         return {97, 100, 104};
-    case 8:
+    case kTintShade:
         return {116, 100, 84};
-    case 9:
+    case kTintColourTemperature:
         return {100, 96, 106};
     default:
         return {100, 100, 100};
@@ -58,20 +58,20 @@ Rgb mix(Rgb from, Rgb to, double amount) {
 }
 
 // Sky, sun, ground and a row of trees; the subject is drawn on top by the callers.
-void drawLandscape(RgbImage& image, Tint tint) {
+void drawLandscape(RgbImage& image, const SceneStyle& style, Tint tint) {
     int horizon = static_cast<int>(image.height() * kHorizon);
     for (int y = 0; y < image.height(); ++y) {
         Rgb colour = y < horizon
-                         ? mix({40, 90, 170}, {170, 200, 230}, y / double(std::max(horizon, 1)))
-                         : mix({70, 130, 50}, {35, 70, 25},
+                         ? mix(style.skyTop, style.skyHorizon, y / double(std::max(horizon, 1)))
+                         : mix(style.groundHorizon, style.groundBottom,
                                (y - horizon) / double(std::max(image.height() - horizon, 1)));
         image.fillRect(0, y, image.width(), 1, tinted(colour, tint));
     }
     image.fillCircle(image.width() * 4 / 5, image.height() / 6, image.height() / 12,
-                     tinted({250, 220, 120}, tint));
+                     tinted(style.sun, tint));
     int trunkWidth = std::max(image.width() / 80, 2);
-    for (int tree = 1; tree < 8; ++tree) {
-        int x = image.width() * tree / 8;
+    for (int tree = 1; tree <= style.trees; ++tree) {
+        int x = image.width() * tree / (style.trees + 1);
         int top = horizon - image.height() / 10;
         image.fillRect(x - trunkWidth / 2, top, trunkWidth, horizon - top + image.height() / 40,
                        tinted({90, 60, 30}, tint));
@@ -79,12 +79,12 @@ void drawLandscape(RgbImage& image, Tint tint) {
     }
 }
 
-void drawSubject(RgbImage& image, double phase, Tint tint) {
+void drawSubject(RgbImage& image, double phase, Rgb ring, Tint tint) {
     SubjectPlacement subject = subjectAt(phase);
     int centreX = static_cast<int>(subject.x * image.width());
     int centreY = static_cast<int>(subject.y * image.height());
     int radius = std::max(static_cast<int>(subject.radius * image.height()), 2);
-    image.fillCircle(centreX, centreY, radius, tinted({200, 40, 40}, tint));
+    image.fillCircle(centreX, centreY, radius, tinted(ring, tint));
     image.fillCircle(centreX, centreY, radius * 2 / 3, tinted({250, 250, 245}, tint));
     image.fillCircle(centreX, centreY, radius / 3, tinted({20, 20, 20}, tint));
 }
@@ -127,11 +127,11 @@ SubjectPlacement subjectAt(double phase) {
     return {0.5 + 0.28 * std::cos(angle), 0.55 + 0.18 * std::sin(2 * angle), 0.09};
 }
 
-RgbImage renderStill(int width, int height, const StillScene& scene) {
+RgbImage renderStill(int width, int height, const StillScene& scene, const SceneStyle& style) {
     RgbImage image(width, height);
     Tint tint = tintFor(scene.whiteBalance);
-    drawLandscape(image, tint);
-    drawSubject(image, (scene.shotNumber % 12) / 12.0, tint);
+    drawLandscape(image, style, tint);
+    drawSubject(image, (scene.shotNumber % 12) / 12.0, style.subjectRing, tint);
     addNoise(image, scene.isoSpeed, static_cast<uint64_t>(scene.shotNumber));
     int scale = std::max(image.height() / 90, 1);
     drawTextBlock(image,
@@ -144,16 +144,17 @@ RgbImage renderStill(int width, int height, const StillScene& scene) {
     return image;
 }
 
-RgbImage renderLiveFrame(int width, int height, int frameIndex, int loopLength) {
+RgbImage renderLiveFrame(int width, int height, int frameIndex, int loopLength,
+                         const SceneStyle& style) {
     RgbImage image(width, height);
-    Tint neutral = tintFor(0);
-    drawLandscape(image, neutral);
-    drawSubject(image, frameIndex / double(std::max(loopLength, 1)), neutral);
+    Tint neutral = tintFor(kTintNone);
+    drawLandscape(image, style, neutral);
+    drawSubject(image, frameIndex / double(std::max(loopLength, 1)), style.subjectRing, neutral);
     int scale = std::max(image.height() / 120, 1);
-    char counter[16];
-    std::snprintf(counter, sizeof counter, "LIVE %02d", frameIndex % 100);
+    char counter[32];
+    std::snprintf(counter, sizeof counter, "%.16s %02d", style.liveLabel, frameIndex % 100);
     drawTextBlock(image, {counter}, scale);
     return image;
 }
 
-} // namespace kestrel_sdk
+} // namespace sim_media
