@@ -71,6 +71,11 @@ class Control {
     // result at once and do nothing else; times 0: every call from now on.
     virtual void failCommand(uint32_t command, uint32_t param, bool anyParam, int32_t result,
                              int times) = 0;
+    // The next `times` calls of command (with param, or any param when anyParam) answer
+    // result at once but are carried out as usual, completion included: 1 (pending) for any
+    // command, or 164, 165, 166 or 168 for a start. times 0: every call from now on.
+    virtual void acceptCommandWith(uint32_t command, uint32_t param, bool anyParam,
+                                   int32_t result, int times) = 0;
     // The next `times` completions of command with param pass result to the completion
     // procedure (the command itself answered 0 and did nothing).
     virtual void failCompletion(uint32_t command, uint32_t param, int32_t result, int times) = 0;

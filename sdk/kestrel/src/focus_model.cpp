@@ -1,7 +1,7 @@
 #include "focus_model.h"
 
 #include "live_view_frames.h"
-#include "scene_renderer.h"
+#include "media.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "movie_recorder.h"
 
 #include "announcer.h"
-#include "avi_writer.h"
 #include "live_view_frames.h"
+#include "media.h"
 
 #include <algorithm>
 #include <cmath>

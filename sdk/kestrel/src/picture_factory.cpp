@@ -1,15 +1,11 @@
 #include "picture_factory.h"
 
-#include "jpeg_encoder.h"
-
 #include <algorithm>
 #include <cstring>
 
 namespace kestrel_sdk {
 namespace {
 
-constexpr int kSmallestSide = 16;
-constexpr int kSmallestQuality = 10;
 constexpr size_t kRawHeaderSize = 32;
 
 void putWord(Bytes& bytes, size_t offset, uint32_t value) {
@@ -29,38 +25,13 @@ Bytes rawHeader(const ImagePart& part, PixelSize size, int shotNumber) {
     return header;
 }
 
-void fillSensorData(unsigned char* data, size_t length, uint64_t seed) {
-    uint64_t state = seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull;
-    size_t index = 0;
-    while (index < length) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        size_t count = std::min<size_t>(sizeof state, length - index);
-        std::memcpy(data + index, &state, count);
-        index += count;
-    }
-}
-
 } // namespace
 
 Bytes makeJpegPicture(const ImagePart& part, const StillScene& scene, const std::string& comment,
                       std::optional<uint64_t> exactSize) {
     PixelSize size = pictureSize(part.size);
-    int quality = jpegQualityFor(part.compression);
-    Bytes jpeg = encodeJpeg(renderStill(size.width, size.height, scene), quality);
-    std::optional<Bytes> picture = withComment(jpeg, comment, exactSize);
-    while (!picture) {
-        if (size.width <= kSmallestSide && quality <= kSmallestQuality)
-            return jpeg;
-        if (size.width > kSmallestSide)
-            size = {std::max(size.width / 2, kSmallestSide), std::max(size.height / 2, 1)};
-        else
-            quality = kSmallestQuality;
-        jpeg = encodeJpeg(renderStill(size.width, size.height, scene), quality);
-        picture = withComment(jpeg, comment, exactSize);
-    }
-    return std::move(*picture);
+    return sim_media::makeSizedJpeg(size.width, size.height, jpegQualityFor(part.compression),
+                                    scene, sim_media::SceneStyle{}, comment, exactSize);
 }
 
 Bytes makeRawPicture(const ImagePart& part, int shotNumber, std::optional<uint64_t> exactSize) {
@@ -72,8 +43,8 @@ Bytes makeRawPicture(const ImagePart& part, int shotNumber, std::optional<uint64
     size_t headerLength = std::min(length, header.size());
     if (headerLength != 0)
         std::memcpy(raw.data(), header.data(), headerLength);
-    fillSensorData(raw.data() + headerLength, length - headerLength,
-                   static_cast<uint64_t>(shotNumber));
+    sim_media::fillSensorData(raw.data() + headerLength, length - headerLength,
+                              static_cast<uint64_t>(shotNumber));
     return raw;
 }
 

@@ -4,7 +4,7 @@
 
 #include "camera_card.h"
 #include "image_quality.h"
-#include "scene_renderer.h"
+#include "media.h"
 
 #include <optional>
 #include <string>

@@ -1,0 +1,43 @@
+#include "camera_state.h"
+
+#include <algorithm>
+
+namespace heron_module {
+namespace {
+
+constexpr uint32_t kFirstItemId = 0x00010001;
+
+} // namespace
+
+void CameraState::reset(int index, int32_t batteryLevel) {
+    *this = CameraState();
+    model = defaultModelName(index);
+    battery = batteryLevel;
+    settings = CameraSettings::factory();
+    nextItemId = kFirstItemId;
+}
+
+StoredItem* CameraState::findItem(uint32_t id) {
+    auto found = std::find_if(items.begin(), items.end(),
+                              [id](const StoredItem& item) { return item.id == id; });
+    return found == items.end() ? nullptr : &*found;
+}
+
+bool CameraState::removeItem(uint32_t id) {
+    return std::erase_if(items, [id](const StoredItem& item) { return item.id == id; }) != 0;
+}
+
+std::vector<uint32_t> CameraState::dataIdsOf(const StoredItem& item) {
+    std::vector<uint32_t> ids;
+    for (uint32_t kind : {HMD_DATA_KIND_IMAGE, HMD_DATA_KIND_MOVIE, HMD_DATA_KIND_THUMBNAIL}) {
+        if ((item.kinds & kind) != 0)
+            ids.push_back(kind);
+    }
+    return ids;
+}
+
+std::string defaultModelName(int index) {
+    return index == 0 ? "Heron H-1" : "Heron H-3";
+}
+
+} // namespace heron_module

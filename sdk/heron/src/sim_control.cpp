@@ -1,0 +1,213 @@
+// The test control of the simulated camera, returned by the module's extra export.
+#include "events.h"
+#include "heron_module_sim.h"
+#include "live_view.h"
+#include "module_state.h"
+#include "stored_items.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace heron_module;
+
+namespace {
+
+constexpr size_t kNameLimit = HMD_TEXT_LENGTH - 1;
+constexpr int kSmallestFrameSide = 16;
+constexpr int kLargestFrameSide = 4096;
+
+CameraState& firstCamera() {
+    return state().cameras[0];
+}
+
+std::string addedItemName(CameraState& camera, uint32_t kinds, uint32_t fileType) {
+    const char* extension = (kinds & HMD_DATA_KIND_MOVIE) != 0 ? "MOV"
+                            : fileType == HMD_FILE_JPEG        ? "JPG"
+                            : fileType == HMD_FILE_RAW         ? "HRW"
+                                                               : "DAT";
+    char name[32];
+    std::snprintf(name, sizeof name, "HRN_%04d.%s", ++camera.shotNumber % 10000, extension);
+    return name;
+}
+
+class ControlImpl final : public heron_sim::Control {
+  public:
+    void reset() override { state().reset(); }
+    void setConnectedCameras(int count) override {
+        state().connectedCameras = std::clamp(count, 0, kMaxCameras);
+    }
+    void setSourceIds(const std::vector<uint32_t>& ids) override { state().sourceIdOverride = ids; }
+    void setTimeFactor(double factor) override { heron_module::setTimeFactor(factor); }
+    void setModelName(const std::string& name) override {
+        firstCamera().model = name.substr(0, kNameLimit);
+    }
+    void setCameraType(uint32_t type) override { firstCamera().cameraType = type; }
+    void setBatteryLevel(int32_t level) override { firstCamera().battery = level; }
+
+    void failCommand(uint32_t command, uint32_t param, bool anyParam, int32_t result,
+                     int times) override {
+        state().faults.failCommand(command, param, anyParam, result, times);
+    }
+    void acceptCommandWith(uint32_t command, uint32_t param, bool anyParam, int32_t result,
+                           int times) override {
+        state().faults.acceptCommandWith(command, param, anyParam, result, times);
+    }
+    void failCompletion(uint32_t command, uint32_t param, int32_t result, int times) override {
+        state().faults.failCompletion(command, param, result, times);
+    }
+    void setCompleteDuringCall(bool during) override { state().completeDuringCall = during; }
+    void setCompletionDelayPolls(int polls) override {
+        state().completionDelayPolls = std::max(polls, 0);
+    }
+    void failPolls(int32_t result, int times) override { state().faults.failPolls(result, times); }
+    void duplicateNextCompletion(uint32_t command, uint32_t param) override {
+        state().faults.duplicateNextCompletion(command, param);
+    }
+
+    void removeCapability(uint32_t objectType, uint32_t capability) override {
+        state().capabilities.remove(objectType, capability);
+    }
+    void setCapabilityShape(uint32_t objectType, uint32_t capability, uint32_t type,
+                            uint32_t operations) override {
+        state().capabilities.reshape(objectType, capability, type, operations);
+    }
+    void addCapabilityAndAnnounce(uint32_t objectType, uint32_t capability) override {
+        state().capabilities.add(objectType, capability);
+        queueEvent([objectType](const OpenObject& object) { return object.type == objectType; },
+                   HMD_EVENT_CAPS_CHANGED, 0);
+    }
+    int64_t capabilityValue(uint32_t capability) override;
+
+    void injectEvent(uint32_t objectType, uint32_t objectId, uint32_t event,
+                     uint64_t data) override {
+        queueEvent(
+            [objectType, objectId](const OpenObject& object) {
+                return object.type == objectType && object.id == objectId;
+            },
+            event, data);
+    }
+    void raiseUiRequest(uint32_t type, const std::string& prompt,
+                        const std::string& detail) override {
+        queueUiRequest(type, prompt, detail);
+    }
+    std::vector<uint32_t> uiAnswers() override { return state().uiAnswers; }
+
+    std::vector<heron_sim::Command> commandLog() override { return state().log.entries(); }
+    void clearCommandLog() override { state().log.clear(); }
+    int commandCount(uint32_t command) override { return state().log.count(command); }
+    int openObjects() override { return state().objects.count(); }
+    std::vector<int32_t> dataProcAnswers() override { return state().dataProcAnswers; }
+
+    std::vector<heron_sim::Item> items() override;
+    std::vector<unsigned char> lastPictureBytes() override {
+        const sim_media::SharedBytes& picture = firstCamera().lastPicture;
+        return picture == nullptr ? std::vector<unsigned char>() : *picture;
+    }
+    uint32_t addItem(uint32_t kinds, uint32_t fileType, bool inMemory,
+                     const std::vector<unsigned char>& bytes) override;
+    void setNextItemKinds(uint32_t kinds) override { firstCamera().capture.nextKinds = kinds; }
+    void setDeliveryShape(const heron_sim::DeliveryShape& shape) override {
+        firstCamera().capture.delivery = shape;
+    }
+    void setPictureSize(uint64_t bytes) override { firstCamera().capture.pictureSize = bytes; }
+    void setShotsCreateNoItem(bool none) override { firstCamera().capture.noItem = none; }
+
+    void setLiveViewSize(int width, int height) override {
+        firstCamera().liveView.width = std::clamp(width, kSmallestFrameSide, kLargestFrameSide);
+        firstCamera().liveView.height = std::clamp(height, kSmallestFrameSide, kLargestFrameSide);
+    }
+    void setLiveViewFrameRate(double framesPerSecond) override {
+        firstCamera().liveView.framesPerSecond = std::max(framesPerSecond, 0.0);
+    }
+    void setLiveViewHeader(uint16_t coordWidth, uint16_t coordHeight, uint16_t afWidth,
+                           uint16_t afHeight, uint8_t focusState) override {
+        firstCamera().liveView.header =
+            LiveViewHeader{coordWidth, coordHeight, afWidth, afHeight, focusState};
+    }
+    void setTruncatedFrames(int count, std::size_t length) override {
+        firstCamera().liveView.truncatedFrames = std::max(count, 0);
+        firstCamera().liveView.truncatedLength = length;
+    }
+
+    void setMovieSize(uint64_t bytes) override { firstCamera().movie.nextSize = bytes; }
+    void setMovieReadLength(int64_t length) override {
+        firstCamera().movie.readLengthOverride = length < 0 ? -1 : length;
+    }
+    void setMovieCreatesNoItem(bool none) override { firstCamera().movie.createsNoItem = none; }
+    int movieReads() override { return firstCamera().movie.reads; }
+    bool movieReadAbandoned() override { return firstCamera().movie.abandoned; }
+
+    void setNameList(uint32_t capability, const std::vector<char>& block,
+                     uint32_t current) override {
+        if (NameList* list = firstCamera().settings.nameList(capability))
+            *list = NameList::fromBlock(block, current);
+    }
+    void setAfModes(const std::vector<uint32_t>& codes, uint32_t current) override {
+        firstCamera().settings.afModes = codes;
+        firstCamera().settings.afModeCurrent = current;
+    }
+};
+
+int64_t ControlImpl::capabilityValue(uint32_t capability) {
+    const CameraState& camera = firstCamera();
+    if (const NameList* list = firstCamera().settings.nameList(capability))
+        return list->current();
+    switch (capability) {
+    case kCapability_ModuleMode:
+        return state().moduleMode;
+    case kCapability_Battery:
+        return camera.battery;
+    case kCapability_CameraType:
+        return camera.cameraType;
+    case kCapability_SaveTarget:
+        return camera.saveTarget;
+    case kCapability_AfArea:
+        return camera.settings.afArea;
+    case kCapability_AfMode:
+        return camera.settings.afModeCurrent;
+    case kCapability_LiveView:
+        return camera.liveView.on ? 1 : 0;
+    case kCapability_ContrastAf:
+        return focusHeld(camera.liveView) ? 1 : 0;
+    case kCapability_MovieRecord:
+        return camera.movie.recording ? 1 : 0;
+    default:
+        return -1;
+    }
+}
+
+std::vector<heron_sim::Item> ControlImpl::items() {
+    std::vector<heron_sim::Item> held;
+    for (const StoredItem& item : firstCamera().items) {
+        std::vector<unsigned char> bytes;
+        if (item.movie != nullptr)
+            bytes = item.movie->all();
+        else if (item.bytes != nullptr)
+            bytes = *item.bytes;
+        held.push_back(
+            heron_sim::Item{item.id, item.kinds, item.fileType, item.inMemory, std::move(bytes)});
+    }
+    return held;
+}
+
+uint32_t ControlImpl::addItem(uint32_t kinds, uint32_t fileType, bool inMemory,
+                              const std::vector<unsigned char>& bytes) {
+    CameraState& camera = firstCamera();
+    StoredItem item;
+    item.kinds = kinds;
+    item.fileType = fileType;
+    item.inMemory = inMemory;
+    item.name = addedItemName(camera, kinds, fileType);
+    if ((kinds & HMD_DATA_KIND_MOVIE) != 0)
+        item.movie = std::make_shared<const MovieContent>(bytes, bytes.size());
+    else
+        item.bytes = std::make_shared<const sim_media::Bytes>(bytes);
+    return storeItem(0, std::move(item));
+}
+
+} // namespace
+
+heron_sim::Control* HeronSimulatorControl(void) {
+    static ControlImpl control;
+    return &control;
+}

@@ -1,0 +1,176 @@
+// Movies: recording, the movie item the stop makes, the size query, reads in pieces of the
+// buffer's size, abandoning, and movies of hundreds of megabytes.
+#include "capture_support.h"
+
+#include <cstring>
+
+using namespace heron_test;
+
+namespace {
+
+constexpr uint32_t kBuffer = 5u << 20;
+
+class MovieTest : public CaptureFixture {
+  protected:
+    // Records a movie and waits for its item; the item's id.
+    uint32_t record() {
+        EXPECT_EQ(setUnsigned(source, kCapability_LiveView, 1), HMD_OK);
+        EXPECT_EQ(setUnsigned(source, kCapability_MovieRecord, 1), HMD_OK);
+        EXPECT_EQ(control().capabilityValue(kCapability_MovieRecord), 1);
+        EXPECT_EQ(setUnsigned(source, kCapability_MovieRecord, 0), HMD_OK);
+        EXPECT_TRUE(pollUntil(source, [&] { return events.count(HMD_EVENT_VIDEO_ADDED) == 1; }));
+        return events.received.empty() ? 0 : static_cast<uint32_t>(events.received.back().second);
+    }
+    DeviceObject* movieData(uint32_t item) { return open(open(source, item), HMD_DATA_KIND_MOVIE); }
+    uint32_t sizeQuery(DeviceObject* data) {
+        MovieReadRecord record{};
+        record.request = HMD_MOVIE_READ_SIZE_QUERY;
+        EXPECT_EQ(run(data, HMD_CMD_CAP_GET, kCapability_MovieData, HMD_DATA_MOVIE_READ_PTR,
+                      address(&record)),
+                  HMD_OK);
+        return record.size;
+    }
+    // Reads the movie in buffer-sized pieces; the read lengths the camera reported.
+    std::vector<uint32_t> readAll(DeviceObject* data, uint32_t total,
+                                  std::vector<unsigned char>& movie) {
+        std::vector<unsigned char> buffer(kBuffer);
+        MovieReadRecord record{HMD_MOVIE_READ_DATA, 0, 0, kBuffer, address(buffer.data())};
+        std::vector<uint32_t> lengths;
+        while (record.offset < total) {
+            EXPECT_EQ(run(data, HMD_CMD_CAP_GET_ARRAY, kCapability_MovieData,
+                          HMD_DATA_MOVIE_READ_PTR, address(&record)),
+                      HMD_OK);
+            if (record.readLength == 0)
+                break;
+            movie.insert(movie.end(), buffer.begin(), buffer.begin() + record.readLength);
+            record.offset += record.readLength;
+            lengths.push_back(record.readLength);
+        }
+        return lengths;
+    }
+};
+
+TEST_F(MovieTest, RecordingNeedsLiveViewAndKeepsTheCameraBusy) {
+    EXPECT_EQ(setUnsigned(source, kCapability_MovieRecord, 1), HMD_ERR_BUSY);
+    ASSERT_EQ(setUnsigned(source, kCapability_LiveView, 1), HMD_OK);
+    ASSERT_EQ(setUnsigned(source, kCapability_MovieRecord, 1), HMD_OK);
+    EXPECT_EQ(run(source, HMD_CMD_CAP_START, kCapability_Capture), HMD_ERR_BUSY);
+    EXPECT_EQ(setUnsigned(source, kCapability_LiveView, 0), HMD_ERR_BUSY);
+    EXPECT_EQ(getUnsigned(source, kCapability_MovieRecord), 1u);
+}
+
+TEST_F(MovieTest, TheStopMakesAMotionJpegMovieItem) {
+    uint32_t id = record();
+    EXPECT_EQ(events.count(HMD_EVENT_CHILD_ADDED), 1);
+    EXPECT_EQ(children(source), std::vector<uint32_t>{id});
+    std::vector<heron_sim::Item> items = control().items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kinds, HMD_DATA_KIND_MOVIE);
+    EXPECT_FALSE(items[0].inMemory);
+    const std::vector<unsigned char>& movie = items[0].bytes;
+    ASSERT_GT(movie.size(), 12u);
+    EXPECT_EQ(std::memcmp(movie.data(), "RIFF", 4), 0);
+    EXPECT_EQ(std::memcmp(movie.data() + 8, "AVI ", 4), 0);
+    DeviceObject* item = open(source, id);
+    EXPECT_EQ(getUnsigned(item, kCapability_DataKinds), HMD_DATA_KIND_MOVIE);
+    EXPECT_EQ(children(item), std::vector<uint32_t>{HMD_DATA_KIND_MOVIE});
+}
+
+TEST_F(MovieTest, AMovieIsReadInPiecesOfTheBuffersSize) {
+    control().setMovieSize(12u << 20);
+    uint32_t id = record();
+    DeviceObject* data = movieData(id);
+    uint32_t total = sizeQuery(data);
+    EXPECT_EQ(total, 12u << 20);
+    std::vector<unsigned char> movie;
+    EXPECT_EQ(readAll(data, total, movie), (std::vector<uint32_t>{kBuffer, kBuffer, 2u << 20}));
+    EXPECT_EQ(movie, control().items()[0].bytes);
+    EXPECT_EQ(control().movieReads(), 3);
+    uint32_t riffSize = 0;
+    std::memcpy(&riffSize, movie.data() + 4, 4);
+    EXPECT_EQ(riffSize, total - 8) << "the padding lies inside the movie";
+}
+
+TEST_F(MovieTest, AReadWithSizeZeroAbandonsTheCopy) {
+    DeviceObject* data = movieData(record());
+    MovieReadRecord record{HMD_MOVIE_READ_DATA, 0, 99, 0, 0};
+    EXPECT_FALSE(control().movieReadAbandoned());
+    ASSERT_EQ(run(data, HMD_CMD_CAP_GET_ARRAY, kCapability_MovieData, HMD_DATA_MOVIE_READ_PTR,
+                  address(&record)),
+              HMD_OK);
+    EXPECT_EQ(record.readLength, 0u);
+    EXPECT_TRUE(control().movieReadAbandoned());
+    EXPECT_EQ(control().movieReads(), 0);
+}
+
+TEST_F(MovieTest, RequestsThatDoNotFitAreRefused) {
+    DeviceObject* data = movieData(record());
+    std::vector<unsigned char> buffer(16);
+    const MovieReadRecord gets[] = {{HMD_MOVIE_READ_DATA, 0, 0, 0, 0}};
+    const MovieReadRecord reads[] = {{HMD_MOVIE_READ_SIZE_QUERY, 0, 0, 16, address(buffer.data())},
+                                     {HMD_MOVIE_READ_DATA, 0, 0, 16, 0}};
+    for (MovieReadRecord record : gets)
+        EXPECT_EQ(send(data, HMD_CMD_CAP_GET, kCapability_MovieData, HMD_DATA_MOVIE_READ_PTR,
+                       address(&record), nullptr),
+                  HMD_ERR_INVALID_PARAMETER);
+    for (MovieReadRecord record : reads)
+        EXPECT_EQ(send(data, HMD_CMD_CAP_GET_ARRAY, kCapability_MovieData, HMD_DATA_MOVIE_READ_PTR,
+                       address(&record), nullptr),
+                  HMD_ERR_INVALID_PARAMETER);
+}
+
+TEST_F(MovieTest, AHostileReadLengthIsReportedAsSet) {
+    control().setMovieReadLength(kBuffer + 1);
+    DeviceObject* data = movieData(record());
+    std::vector<unsigned char> buffer(64);
+    MovieReadRecord record{HMD_MOVIE_READ_DATA, 0, 0, 64, address(buffer.data())};
+    ASSERT_EQ(run(data, HMD_CMD_CAP_GET_ARRAY, kCapability_MovieData, HMD_DATA_MOVIE_READ_PTR,
+                  address(&record)),
+              HMD_OK);
+    EXPECT_EQ(record.readLength, kBuffer + 1);
+    EXPECT_EQ(std::memcmp(buffer.data(), "RIFF", 4), 0);
+}
+
+TEST_F(MovieTest, AMovieOfHundredsOfMegabytesIsReadToItsEnd) {
+    const uint32_t size = 300'000'001;
+    control().setMovieSize(size);
+    DeviceObject* data = movieData(record());
+    ASSERT_EQ(sizeQuery(data), size);
+    std::vector<unsigned char> buffer(kBuffer, 0xEE);
+    MovieReadRecord record{HMD_MOVIE_READ_DATA, 0, 0, kBuffer, address(buffer.data())};
+    uint64_t total = 0;
+    while (record.offset < size) {
+        ASSERT_EQ(run(data, HMD_CMD_CAP_GET_ARRAY, kCapability_MovieData, HMD_DATA_MOVIE_READ_PTR,
+                      address(&record)),
+                  HMD_OK);
+        ASSERT_GT(record.readLength, 0u);
+        total += record.readLength;
+        record.offset += record.readLength;
+    }
+    EXPECT_EQ(total, size);
+    EXPECT_EQ(record.readLength, size % kBuffer);
+    record.offset = size;
+    ASSERT_EQ(run(data, HMD_CMD_CAP_GET_ARRAY, kCapability_MovieData, HMD_DATA_MOVIE_READ_PTR,
+                  address(&record)),
+              HMD_OK);
+    EXPECT_EQ(record.readLength, 0u) << "nothing past the end";
+}
+
+TEST_F(MovieTest, RemovingTheMovieDeletesIt) {
+    uint32_t id = record();
+    ASSERT_EQ(run(open(source, id), HMD_CMD_CAP_START, kCapability_Remove), HMD_OK);
+    EXPECT_TRUE(control().items().empty());
+    EXPECT_TRUE(pollUntil(source, [&] { return events.count(HMD_EVENT_CHILD_REMOVED) == 1; }));
+}
+
+TEST_F(MovieTest, AStopThatMakesNoMovie) {
+    control().setMovieCreatesNoItem(true);
+    ASSERT_EQ(setUnsigned(source, kCapability_LiveView, 1), HMD_OK);
+    ASSERT_EQ(setUnsigned(source, kCapability_MovieRecord, 1), HMD_OK);
+    ASSERT_EQ(setUnsigned(source, kCapability_MovieRecord, 0), HMD_OK);
+    EXPECT_EQ(poll(source), HMD_OK);
+    EXPECT_TRUE(children(source).empty());
+    EXPECT_EQ(events.count(HMD_EVENT_VIDEO_ADDED), 0);
+}
+
+} // namespace
