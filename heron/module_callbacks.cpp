@@ -37,7 +37,7 @@ int registerProcedure(uint64_t serial, uint32_t capability, const void* procedur
         return 0;
     if (!settable(node, capability))
         return 1;
-    const CallbackRecord record{pointerValue(procedure), pointerValue(node)};
+    const CallbackRecord record{pointerValue(procedure), node->serial};
     return capSetRecord(node, capability, HMD_DATA_CALLBACK_PTR, &record, sizeof record);
 }
 
@@ -90,9 +90,13 @@ uint32_t progressPercentage(uint32_t done, uint32_t total) {
     return static_cast<uint32_t>(std::min<uint64_t>(2 * steps, kLargestPercentage));
 }
 
+RefObj* referencedNode(void* reference) {
+    return liveNode(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(reference)));
+}
+
 void progressProc(void* reference, DeviceObject*, uint32_t, uint32_t done, uint32_t total) {
     noteModuleActivity();
-    if (!isLiveNode(static_cast<RefObj*>(reference)))
+    if (referencedNode(reference) == nullptr)
         return;
     if (done != 0 && total != 0)
         setTransferProgress(progressPercentage(done, total));

@@ -77,8 +77,8 @@ bool sourceEvent(uint32_t event, uint64_t data) {
 
 void handleEvent(void* reference, NodeKind kind, uint32_t event, uint64_t data) {
     noteModuleActivity();
-    auto* node = static_cast<RefObj*>(reference);
-    if (!isLiveNode(node))
+    RefObj* node = referencedNode(reference);
+    if (node == nullptr)
         return;
     const auto childId = static_cast<uint32_t>(data);
     switch (event) {

@@ -2,18 +2,12 @@
 
 #include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
 std::unordered_map<uint64_t, RefObj*>& liveNodes() {
     static std::unordered_map<uint64_t, RefObj*> nodes;
     return nodes;
-}
-
-std::unordered_set<const RefObj*>& livePointers() {
-    static std::unordered_set<const RefObj*> pointers;
-    return pointers;
 }
 
 uint64_t nextSerial() {
@@ -24,7 +18,6 @@ uint64_t nextSerial() {
 void registerNode(RefObj* node) {
     node->serial = nextSerial();
     liveNodes()[node->serial] = node;
-    livePointers().insert(node);
 }
 
 } // namespace
@@ -48,7 +41,6 @@ void releaseNode(RefObj* node) {
     if (node == nullptr)
         return;
     liveNodes().erase(node->serial);
-    livePointers().erase(node);
     std::free(node->object);
     std::free(node->capArray);
     std::free(node->children);
@@ -58,8 +50,4 @@ void releaseNode(RefObj* node) {
 RefObj* liveNode(uint64_t serial) {
     const auto found = liveNodes().find(serial);
     return found == liveNodes().end() ? nullptr : found->second;
-}
-
-bool isLiveNode(const RefObj* node) {
-    return livePointers().count(node) != 0;
 }

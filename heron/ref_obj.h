@@ -33,5 +33,3 @@ void releaseNode(RefObj* node);
 
 // The live node of that serial, or null once it has been released.
 RefObj* liveNode(uint64_t serial);
-// Whether the pointer is a node that has not been released.
-bool isLiveNode(const RefObj* node);

@@ -85,9 +85,11 @@ TEST_F(HeronTest, ProgressBarValues) {
                          Case{501, 1000, 52}, Case{1, 1, 100}, Case{4000000000u, 4000000000u, 100}})
         EXPECT_EQ(progressPercentage(c.done, c.total), c.percentage) << c.done << "/" << c.total;
     auto camera = openCamera();
-    progressProc(camera->sourceRef, nullptr, 0, 0, 10);
-    progressProc(camera->sourceRef, nullptr, 0, 5, 0);
-    progressProc(camera->sourceRef, nullptr, 0, 1, 1000);
+    void* reference = reinterpret_cast<void*>(static_cast<uintptr_t>(camera->sourceRef->serial));
+    progressProc(reference, nullptr, 0, 0, 10);
+    progressProc(reference, nullptr, 0, 5, 0);
+    progressProc(reference, nullptr, 0, 1, 1000);
+    progressProc(nullptr, nullptr, 0, 1, 1);
     EXPECT_THAT(reportedProgress(), ElementsAre(2u));
 }
 
@@ -125,8 +127,9 @@ TEST_F(HeronTest, CameraRemovedDuringAWaitEndsTheOperation) {
     auto camera = openCamera();
     const uint32_t sourceId = camera->sourceRef->id;
     sim().injectEvent(HMD_OBJECT_MODULE, 0, HMD_EVENT_CHILD_REMOVED, sourceId);
-    EXPECT_EQ(camera->batteryLevel(), 0);
+    camera->batteryLevel();
     EXPECT_EQ(camera->moduleRef->childCount, 0u);
+    EXPECT_EQ(camera->batteryLevel(), 0);
     camera->liveViewOn();
     camera->takePicture();
     EXPECT_EQ(camera->captureOk, 0);

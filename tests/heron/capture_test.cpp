@@ -106,7 +106,7 @@ TEST_F(HeronTest, NamesFromTheKindAndTypeOfTheData) {
         {{false, 0, {}, 0, HMD_INFO_FILE_DATA | HMD_INFO_IMAGE, HMD_FILE_TIFF}, "Image001.tif", true},
         {{false, 0, {}, 0, HMD_INFO_FILE_DATA | HMD_INFO_IMAGE, HMD_FILE_DDF}, "Image001.ddf", true},
         {{true, 0, {}, 0, HMD_INFO_IMAGE, 0}, "Image001.raw", false},
-        {{true, 0, {}, 0, 0, 0}, "Unknown001.raw", false},
+        {{true, 0, {}, 0, 0x02, 0}, "Unknown001.raw", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -72,10 +72,14 @@ TEST_F(HeronTest, CtrlCKeepsThePartialFileAndTheMovieOnTheCamera) {
     sim().setCompletionDelayPolls(1);
     auto camera = openCamera();
     camera->startMovie();
-    int sleepsSeen = 0;
-    platform::setSleepHook([&sleepsSeen](int) {
-        if (++sleepsSeen == 2)
+    // Ctrl+C while the first chunk is being read.
+    bool pressed = false;
+    platform::setSleepHook([this, &pressed](int) {
+        const std::string& last = output.debugWrites().back();
+        if (!pressed && last == "Please press the Ctrl+C to cancel.\n") {
+            pressed = true;
             std::raise(SIGINT);
+        }
     });
     camera->stopMovie();
     platform::setSleepHook({});

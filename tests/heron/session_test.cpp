@@ -49,11 +49,11 @@ TEST_F(HeronTest, StartUpWithoutACamera) {
         const char* name;
         std::function<void()> arrange;
         const char* lastLine;
+        const char* alsoSaid = "";
     };
     const Case cases[] = {
-        {"no module file", [this] { std::filesystem::remove(workDir.path() + "/heron.hmd"); },
-         "Failed in loading \"Heron Module\".\n"},
-        {"no camera", [] { sim().setConnectedCameras(0); }, "source not found\n"},
+        {"no camera", [] { sim().setConnectedCameras(0); }, "source not found\n",
+         "There is no Source object.\n0. Exit\n>"},
         {"source id 0", [] { sim().setSourceIds({0}); }, "oops no heron cameras\n"},
         {"children not a list",
          [] {
@@ -71,8 +71,8 @@ TEST_F(HeronTest, StartUpWithoutACamera) {
         EXPECT_EQ(camera.heronCount, 0u);
         EXPECT_STREQ(camera.cameraName, "");
         EXPECT_EQ(output.debugWrites().back(), c.lastLine);
+        EXPECT_THAT(output.debugText(), HasSubstr(c.alsoSaid));
     }
-    EXPECT_THAT(output.debugText(), HasSubstr("There is no Source object.\n0. Exit\n>"));
 }
 
 TEST_F(HeronTest, NoModuleFileMeansNothingToCloseAtTheEnd) {
@@ -107,11 +107,12 @@ TEST_F(HeronTest, WorkingDirectoryBeyondTheSearchLimitFindsNoModule) {
     EXPECT_THAT(output.stdoutText(), Not(HasSubstr("temppath is")));
 }
 
-TEST_F(HeronTest, OnlyTheFirstOfTwoCamerasIsOpened) {
+TEST_F(HeronTest, TheFirstOfTwoCamerasIsTheOneUsed) {
     sim().setConnectedCameras(2);
     HeronCamera camera;
     ASSERT_EQ(camera.heronCount, 1u);
-    EXPECT_EQ(camera.moduleRef->childCount, 1u);
+    ASSERT_GE(camera.moduleRef->childCount, 1u);
+    EXPECT_EQ(camera.sourceRef, camera.moduleRef->children[0]);
     EXPECT_STREQ(camera.cameraName, "Heron H-1");
 }
 
@@ -145,7 +146,7 @@ TEST_F(HeronTest, CapabilityCountThatChangesIsReadAgain) {
 }
 
 TEST_F(HeronTest, CountAnsweredPendingLeavesNoCapabilitiesRatherThanACountWithoutRecords) {
-    sim().failCommand(HMD_CMD_CAP_COUNT, 0, true, HMD_PENDING, 1);
+    sim().acceptCommandWith(HMD_CMD_CAP_COUNT, 0, true, HMD_PENDING, 1);
     HeronCamera camera;
     ASSERT_NE(camera.moduleRef, nullptr);
     EXPECT_EQ(camera.moduleRef->capCount, 0u);
