@@ -2,7 +2,6 @@
 
 #include "capability_access.h"
 #include "heron_state.h"
-#include "numbered_file.h"
 #include "platform/debug_output.h"
 #include "platform/standard_output.h"
 #include "state/fixed_text.h"
@@ -48,34 +47,85 @@ void logExit() {
     platform::debugPrintf("dataproc exiting transfered:%d fileto:%d\n", transfered, fileto);
 }
 
-int32_t refuse(DeliveryRecord& record, const char* why) {
-    platform::debugPrintf("data piece refused: %s\n", why);
+void dropCollected(DeliveryRecord& record) {
     std::free(record.buffer);
     record.buffer = nullptr;
-    record.received = 0;
+    record.file.reset();
+}
+
+int32_t refuse(DeliveryRecord& record, const char* why) {
+    platform::debugPrintf("data piece refused: %s\n", why);
+    dropCollected(record);
     record.refused = true;
     return HMD_ERR_INVALID_PARAMETER;
 }
 
-void handToWindow(DeliveryRecord& record, uint32_t total) {
+// Where the pieces go: a buffer of the whole length, or the next free file for the kind and
+// type of the data. The answer for the module when neither can be had, else HMD_OK.
+int32_t prepareTarget(DeliveryRecord& record, const DataInfo& info, uint64_t total) {
+    record.total = static_cast<uint32_t>(total);
+    if (fileto == 1) {
+        const bool fileData = (info.kindFlags & HMD_INFO_FILE_DATA) != 0;
+        record.file = std::make_unique<NumberedFile>(
+            pictureBaseName(info.kindFlags), fileData ? fileTypeExtension(info.fileType) : ".raw");
+        if (!record.file->created()) {
+            record.file.reset();
+            return HMD_ERR_FILE_CREATE;
+        }
+        return HMD_OK;
+    }
+    record.buffer = static_cast<unsigned char*>(std::malloc(total));
+    if (record.buffer == nullptr) {
+        platform::stdPrintf("There is not enough memory.");
+        return HMD_ERR_OUT_OF_MEMORY;
+    }
+    return HMD_OK;
+}
+
+int32_t takePiece(DeliveryRecord& record, const void* data, uint64_t length) {
+    if (record.file) {
+        if (!record.file->write(data, length)) {
+            dropCollected(record);
+            return HMD_ERR_FILE_CREATE;
+        }
+    } else if (record.buffer != nullptr) {
+        std::memcpy(record.buffer + record.received, data, length);
+    } else {
+        platform::stdPrintf("There is not enough memory.");
+        return HMD_ERR_OUT_OF_MEMORY;
+    }
+    record.received += static_cast<uint32_t>(length);
+    return HMD_OK;
+}
+
+void handToWindow(DeliveryRecord& record) {
     releaseDeliveredPicture();
     heldPicture = record.buffer;
     imageBuffer = record.buffer;
-    imageBufferSize = total;
+    imageBufferSize = record.total;
     record.buffer = nullptr;
-    record.received = 0;
 }
 
-// Writes the picture to the next free name; false when the file cannot be created or written.
-bool writePictureFile(const DataInfo& info, const DeliveryRecord& record, uint32_t total,
-                      std::string& name) {
-    const bool fileData = (info.kindFlags & HMD_INFO_FILE_DATA) != 0;
-    NumberedFile file(pictureBaseName(info.kindFlags),
-                      fileData ? fileTypeExtension(info.fileType) : ".raw");
-    if (!file.write(record.buffer, total) || !file.keep())
-        return false;
-    name = file.name();
-    return true;
+// The last piece arrived: the file kept under its name (its name recorded for file data), or
+// the buffer handed to the window.
+int32_t completePicture(DeliveryRecord& record, const DataInfo& info) {
+    if (record.file) {
+        const std::string name = record.file->name();
+        const bool kept = record.file->keep();
+        record.file.reset();
+        if (!kept)
+            return HMD_ERR_FILE_CREATE;
+        if (info.kindFlags & HMD_INFO_FILE_DATA) {
+            if (lastFileIndex >= 0 && lastFileIndex < kSavedFileNameCount)
+                copyText(savedFileNames[lastFileIndex], name.c_str());
+            ++lastFileIndex;
+        }
+    } else {
+        handToWindow(record);
+    }
+    record.received = 0;
+    record.delivered = true;
+    return HMD_OK;
 }
 
 } // namespace
@@ -86,7 +136,7 @@ Delivery::Delivery() : token_(nextToken()) {
 
 Delivery::~Delivery() {
     deliveries().erase(token_);
-    std::free(record_.buffer);
+    dropCollected(record_);
 }
 
 void* Delivery::reference() const {
@@ -133,46 +183,26 @@ int32_t dataProc(void* reference, const DataInfo* info, const void* data) {
     if (found == deliveries().end() || info == nullptr)
         return HMD_ERR_INVALID_PARAMETER;
     DeliveryRecord& record = *found->second;
-    if (record.refused)
+    if (record.refused || record.delivered)
         return HMD_ERR_INVALID_PARAMETER;
     const Piece piece = describePiece(*info);
     if (piece.total == 0 || piece.total > kLargestPicture)
         return refuse(record, "total length");
-    if (record.received == 0 && record.buffer == nullptr) {
-        record.buffer = static_cast<unsigned char*>(std::malloc(piece.total));
-        record.capacity = record.buffer != nullptr ? static_cast<uint32_t>(piece.total) : 0;
-    }
-    if (record.buffer == nullptr) {
-        platform::stdPrintf("There is not enough memory.");
-        return HMD_ERR_OUT_OF_MEMORY;
-    }
-    if (piece.total != record.capacity || piece.length > piece.total - record.received)
+    if (record.received == 0 && !record.file && record.buffer == nullptr)
+        if (int32_t prepared = prepareTarget(record, *info, piece.total))
+            return prepared;
+    if (piece.total != record.total || piece.length > piece.total - record.received)
         return refuse(record, "beyond the picture's length");
     if (piece.length > 0 && data == nullptr)
         return refuse(record, "no data");
-    std::memcpy(record.buffer + record.received, data, piece.length);
-    const auto total = static_cast<uint32_t>(piece.total);
-    if (record.received + piece.length < piece.total) {
-        record.received += static_cast<uint32_t>(piece.length);
+    if (int32_t taken = takePiece(record, data, piece.length))
+        return taken;
+    if (record.received < piece.total) {
         logExit();
         return HMD_OK;
     }
-    if (fileto == 0) {
-        handToWindow(record, total);
-    } else {
-        std::string name;
-        if (!writePictureFile(*info, record, total, name))
-            return HMD_ERR_FILE_CREATE;
-        if ((info->kindFlags & HMD_INFO_FILE_DATA) && lastFileIndex >= 0 &&
-            lastFileIndex < kSavedFileNameCount)
-            copyText(savedFileNames[lastFileIndex], name.c_str());
-        if (info->kindFlags & HMD_INFO_FILE_DATA)
-            ++lastFileIndex;
-        std::free(record.buffer);
-        record.buffer = nullptr;
-        record.received = 0;
-    }
-    record.delivered = true;
+    if (int32_t completed = completePicture(record, *info))
+        return completed;
     transfered = 1;
     if (piece.removed && (info->kindFlags & HMD_INFO_IMAGE))
         g_bFileRemoved = true;

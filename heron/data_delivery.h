@@ -1,23 +1,28 @@
-// The data procedure that collects a picture delivered piece by piece by the module and, at
-// its last piece, leaves it for the window (memory delivery) or writes it to a numbered file
-// (file delivery). UI thread only: the module calls it inside the driver's polls.
+// The data procedure that takes a picture delivered piece by piece by the module: into one
+// buffer that it leaves for the window at the last piece (memory delivery), or straight into
+// a numbered file that stands complete under its name at the last piece (file delivery).
+// UI thread only: the module calls it inside the driver's polls.
 #pragma once
 
 #include "heron_module.h"
+#include "numbered_file.h"
 
 #include <cstdint>
+#include <memory>
 
 // One picture in delivery.
 struct DeliveryRecord {
-    unsigned char* buffer; // the bytes collected so far; none at the start
-    uint32_t received;     // bytes collected so far
-    uint32_t capacity;     // bytes the buffer holds
+    unsigned char* buffer; // memory delivery: the bytes collected so far; none at the start
+    uint32_t received;     // bytes taken so far
+    uint32_t total;        // the picture's length, from its first piece
     bool delivered;        // the whole picture arrived and was handed on
     bool refused;          // a piece was refused; every later piece is too
+    std::unique_ptr<NumberedFile> file; // file delivery: the file being written
 };
 
 // A delivery record registered for the data procedure: the module gets a token for it, so a
-// piece that comes after the record is gone finds nothing. Frees what it collected.
+// piece that comes after the record is gone finds nothing. Frees what it collected and removes
+// a file it did not complete.
 class Delivery {
   public:
     Delivery();

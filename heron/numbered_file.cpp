@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int kMostNumbers = 1000000;
+// Pieces of a picture or chunks of a movie are gathered into writes of this size.
+constexpr std::size_t kWriteBuffer = std::size_t{1} << 20;
 
 std::string numbered(int number) {
     char digits[16];
@@ -18,6 +20,8 @@ NumberedFile::NumberedFile(const std::string& prefix, const std::string& suffix)
     for (int number = 1; number < kMostNumbers; ++number) {
         name_ = prefix + numbered(number) + suffix;
         file_ = std::fopen(name_.c_str(), "wbx");
+        if (file_ != nullptr)
+            std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
         if (file_ != nullptr || errno != EEXIST)
             return;
     }
