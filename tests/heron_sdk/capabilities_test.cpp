@@ -50,7 +50,8 @@ TEST_F(CapabilitiesTest, EachKindOfObjectListsItsCapabilitiesWithTypesAndOperati
         }
         EXPECT_EQ(find(records, kCapability_MovieData), nullptr);
     }
-    EXPECT_EQ(find(capabilities(module), kCapability_Capture), nullptr);
+    std::vector<CapInfo> moduleRecords = capabilities(module);
+    EXPECT_EQ(find(moduleRecords, kCapability_Capture), nullptr);
 }
 
 TEST_F(CapabilitiesTest, DataObjectsListWhatTheirKindOffers) {
@@ -131,7 +132,8 @@ TEST_F(CapabilitiesTest, TheControlReshapesRemovesAndAddsCapabilities) {
     DeviceObject* source = openSource();
     control().setCapabilityShape(HMD_OBJECT_SOURCE, kCapability_MovieRecord, HMD_CAP_TYPE_UNSIGNED,
                                  HMD_OP_GET);
-    const CapInfo* movie = find(capabilities(source), kCapability_MovieRecord);
+    std::vector<CapInfo> reshaped = capabilities(source);
+    const CapInfo* movie = find(reshaped, kCapability_MovieRecord);
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(movie->operations, HMD_OP_GET);
     EXPECT_EQ(setUnsigned(source, kCapability_MovieRecord, 1), HMD_ERR_NOT_SUPPORTED);

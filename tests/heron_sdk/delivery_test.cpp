@@ -27,7 +27,7 @@ TEST_F(DeliveryTest, EveryPieceArrivesBeforeTheCompletionWithProgressToTheTotal)
     ASSERT_GT(pieces.infos.size(), 1u);
     EXPECT_EQ(pieces.completionsBefore, 0);
     uint32_t offset = 0;
-    for (const DataInfo& info : pieces.infos) {
+    for (const PieceInfo& info : pieces.infos) {
         EXPECT_EQ(info.kindFlags, HMD_INFO_FILE_DATA | HMD_INFO_IMAGE);
         EXPECT_EQ(info.fileType, HMD_FILE_JPEG);
         EXPECT_EQ(info.total, 1'500'000u);
@@ -48,7 +48,7 @@ TEST_F(DeliveryTest, APictureInTheCamerasMemoryCarriesTheRemoveFlagAndIsGoneAfte
     std::vector<unsigned char> picture = control().items()[0].bytes;
     Pieces pieces;
     ASSERT_EQ(transfer(item, HMD_DATA_KIND_IMAGE, pieces), HMD_OK);
-    for (const DataInfo& info : pieces.infos)
+    for (const PieceInfo& info : pieces.infos)
         EXPECT_EQ(info.fileRemoved, 1u);
     EXPECT_EQ(pieces.bytes, picture);
     EXPECT_TRUE(control().items().empty());
@@ -79,7 +79,7 @@ TEST_F(DeliveryTest, PiecesAsTheTestShapesThem) {
         Pieces pieces;
         ASSERT_EQ(transfer(item, HMD_DATA_KIND_IMAGE, pieces), HMD_OK);
         std::vector<uint32_t> lengths;
-        for (const DataInfo& info : pieces.infos) {
+        for (const PieceInfo& info : pieces.infos) {
             lengths.push_back(info.length);
             EXPECT_EQ(info.total, 2500u);
         }
@@ -117,7 +117,7 @@ TEST_F(DeliveryTest, TheImageDataFormSendsRowsOfPixels) {
         ASSERT_EQ(transfer(item, HMD_DATA_KIND_IMAGE, pieces), HMD_OK);
         ASSERT_FALSE(pieces.infos.empty());
         uint32_t rows = 0;
-        for (const DataInfo& info : pieces.infos) {
+        for (const PieceInfo& info : pieces.infos) {
             EXPECT_EQ(info.kindFlags, HMD_INFO_IMAGE);
             EXPECT_EQ(info.total, entry.rows);
             EXPECT_EQ(info.bytesPerRow, entry.bytesPerRow != 0 ? entry.bytesPerRow : 3600u);

@@ -60,7 +60,9 @@ void onEvent(void* reference, uint32_t event, uint64_t data) {
 int32_t onData(void* reference, const DataInfo* info, const void* data) {
     checkPlace();
     auto* pieces = static_cast<Pieces*>(reference);
-    pieces->infos.push_back(*info);
+    pieces->infos.push_back(PieceInfo{info->kindFlags, info->fileType, info->total, info->start,
+                                      info->length, info->fileRemoved, info->rows,
+                                      info->bytesPerRow, info->imageRemoved});
     bool fileData = (info->kindFlags & HMD_INFO_FILE_DATA) != 0;
     size_t length = fileData ? info->length : size_t{info->rows} * info->bytesPerRow;
     const auto* bytes = static_cast<const unsigned char*>(data);

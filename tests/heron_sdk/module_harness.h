@@ -47,8 +47,20 @@ struct Events {
     std::function<void(uint32_t event, uint64_t data)> react;
     int count(uint32_t event) const;
 };
+// A DataInfo's fields, aligned for the test to read.
+struct PieceInfo {
+    uint32_t kindFlags;
+    uint32_t fileType;
+    uint32_t total;
+    uint32_t start;
+    uint32_t length;
+    uint32_t fileRemoved;
+    uint32_t rows;
+    uint32_t bytesPerRow;
+    uint32_t imageRemoved;
+};
 struct Pieces {
-    std::vector<DataInfo> infos;
+    std::vector<PieceInfo> infos;
     std::vector<unsigned char> bytes;                    // file data or rows, appended in order
     std::vector<int32_t> answers;                        // answered in turn; 0 once they run out
     std::vector<std::pair<uint32_t, uint32_t>> progress; // done, total

@@ -25,7 +25,7 @@ void onJpegError(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
 }
 
-bool decode(const std::vector<unsigned char>& bytes, int& width, int& height) {
+bool decode(const std::vector<unsigned char>& bytes, DecodedJpeg& image) {
     jpeg_decompress_struct info;
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.base);
@@ -37,14 +37,16 @@ bool decode(const std::vector<unsigned char>& bytes, int& width, int& height) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    std::vector<unsigned char> row(size_t{info.output_width} * info.output_components);
+    size_t rowBytes = size_t{info.output_width} * 3;
+    image.rgb.assign(rowBytes * info.output_height, 0);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[] = {row.data()};
+        JSAMPROW rows[] = {image.rgb.data() + rowBytes * info.output_scanline};
         jpeg_read_scanlines(&info, rows, 1);
     }
-    width = static_cast<int>(info.output_width);
-    height = static_cast<int>(info.output_height);
+    image.width = static_cast<int>(info.output_width);
+    image.height = static_cast<int>(info.output_height);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
@@ -164,12 +166,18 @@ bool ModuleTest::pollUntil(DeviceObject* object, const std::function<bool()>& co
     return true;
 }
 
-std::optional<std::pair<int, int>> jpegSize(const std::vector<unsigned char>& bytes) {
-    int width = 0;
-    int height = 0;
-    if (bytes.empty() || !decode(bytes, width, height))
+std::optional<DecodedJpeg> decodeJpeg(const std::vector<unsigned char>& bytes) {
+    DecodedJpeg image{0, 0, {}};
+    if (bytes.empty() || !decode(bytes, image))
         return std::nullopt;
-    return std::make_pair(width, height);
+    return image;
+}
+
+std::optional<std::pair<int, int>> jpegSize(const std::vector<unsigned char>& bytes) {
+    std::optional<DecodedJpeg> image = decodeJpeg(bytes);
+    if (!image)
+        return std::nullopt;
+    return std::make_pair(image->width, image->height);
 }
 
 } // namespace heron_test

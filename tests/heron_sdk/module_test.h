@@ -52,6 +52,13 @@ class ModuleTest : public testing::Test {
     std::vector<std::unique_ptr<DeviceObject>> objects_;
 };
 
+struct DecodedJpeg {
+    int width;
+    int height;
+    std::vector<unsigned char> rgb;
+};
+// The pixels of a JPEG that decodes completely, or none.
+std::optional<DecodedJpeg> decodeJpeg(const std::vector<unsigned char>& bytes);
 // Width and height of a JPEG that decodes completely, or none.
 std::optional<std::pair<int, int>> jpegSize(const std::vector<unsigned char>& bytes);
 

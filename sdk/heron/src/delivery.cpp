@@ -58,16 +58,11 @@ sim_media::Bytes rowData(const StoredItem& item, bool thumbnail, uint32_t& natur
     return *file;
 }
 
-Delivery prepare(const StoredItem& item, uint32_t dataId, const heron_sim::DeliveryShape& shape) {
-    bool thumbnail = dataId == HMD_DATA_KIND_THUMBNAIL;
-    Delivery delivery;
-    delivery.rows = shape.imageRows;
-    delivery.removeAfter = item.inMemory && !thumbnail;
-    uint32_t kind = thumbnail ? HMD_INFO_THUMBNAIL : HMD_INFO_IMAGE;
-    delivery.kindFlags =
-        shape.kindFlags != 0 ? shape.kindFlags : (delivery.rows ? kind : kind | HMD_INFO_FILE_DATA);
-    delivery.fileType =
-        shape.fileType != 0 ? shape.fileType : (thumbnail ? HMD_FILE_JPEG : item.fileType);
+// The bytes of a delivery that are not the file as it is: rows of the image-data form, or a
+// copy with room for a last piece that reaches past the total.
+sim_media::SharedBytes paddedPayload(Delivery& delivery, const StoredItem& item, bool thumbnail,
+                                     const sim_media::Bytes& file,
+                                     const heron_sim::DeliveryShape& shape) {
     sim_media::Bytes bytes;
     if (delivery.rows) {
         uint32_t naturalRow = 0;
@@ -78,12 +73,31 @@ Delivery prepare(const StoredItem& item, uint32_t dataId, const heron_sim::Deliv
         delivery.overrun = (shape.overrun + delivery.bytesPerRow - 1) / delivery.bytesPerRow *
                            delivery.bytesPerRow;
     } else {
-        bytes = thumbnail ? *thumbnailOf(item) : *item.bytes;
+        bytes = file;
         delivery.overrun = shape.overrun;
     }
     delivery.total = bytes.size();
     bytes.resize(bytes.size() + delivery.overrun);
-    delivery.payload = std::make_shared<const sim_media::Bytes>(std::move(bytes));
+    return std::make_shared<const sim_media::Bytes>(std::move(bytes));
+}
+
+Delivery prepare(const StoredItem& item, uint32_t dataId, const heron_sim::DeliveryShape& shape) {
+    bool thumbnail = dataId == HMD_DATA_KIND_THUMBNAIL;
+    Delivery delivery;
+    delivery.rows = shape.imageRows;
+    delivery.removeAfter = item.inMemory && !thumbnail;
+    uint32_t kind = thumbnail ? HMD_INFO_THUMBNAIL : HMD_INFO_IMAGE;
+    delivery.kindFlags =
+        shape.kindFlags != 0 ? shape.kindFlags : (delivery.rows ? kind : kind | HMD_INFO_FILE_DATA);
+    delivery.fileType =
+        shape.fileType != 0 ? shape.fileType : (thumbnail ? HMD_FILE_JPEG : item.fileType);
+    sim_media::SharedBytes file = thumbnail ? thumbnailOf(item) : item.bytes;
+    if (!delivery.rows && shape.overrun == 0) {
+        delivery.payload = file;
+        delivery.total = file->size();
+    } else {
+        delivery.payload = paddedPayload(delivery, item, thumbnail, *file, shape);
+    }
     delivery.pieces = shape.pieces;
     if (delivery.pieces.empty()) {
         delivery.pieces.push_back(
