@@ -18,11 +18,13 @@ QImage decodePicture(const unsigned char* bytes, int32_t length) {
     return decodeAtLeast(bytes, length, QSize());
 }
 
-QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length, QSize display) {
-    QImage frame = decodeAtLeast(bytes, length, display);
+QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length, QSize devicePixels) {
+    QImage frame = decodeAtLeast(bytes, length, devicePixels);
     if (frame.isNull())
         throw ImageDecodeError();
     if (frame.format() != QImage::Format_RGB32 && frame.format() != QImage::Format_ARGB32)
         frame.convertTo(QImage::Format_RGB32);
-    return frame;
+    if (devicePixels.isEmpty() || frame.size() == devicePixels)
+        return frame;
+    return frame.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

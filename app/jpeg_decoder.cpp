@@ -22,11 +22,17 @@ void ignoreMessage(j_common_ptr) {}
 constexpr unsigned kScaleDenominator = 8;
 
 // The smallest of an eighth, a quarter, half and full size (the scales libjpeg-turbo
-// decodes fastest) at which a side of `full` pixels keeps three quarters of `wanted`.
+// decodes fastest) at which a side of `full` pixels still has `wanted` pixels; libjpeg
+// rounds a scaled side up.
 unsigned eighthsCovering(unsigned full, int wanted) {
-    for (unsigned eighths = 1; eighths < kScaleDenominator; eighths *= 2)
-        if (4 * full * eighths >= 3 * kScaleDenominator * static_cast<unsigned>(wanted))
+    const auto needed = static_cast<unsigned long long>(wanted);
+    for (unsigned eighths = 1; eighths < kScaleDenominator; eighths *= 2) {
+        const unsigned long long scaled =
+            (static_cast<unsigned long long>(full) * eighths + kScaleDenominator - 1) /
+            kScaleDenominator;
+        if (scaled >= needed)
             return eighths;
+    }
     return kScaleDenominator;
 }
 

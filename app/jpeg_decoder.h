@@ -11,6 +11,6 @@ bool looksLikeJpeg(const unsigned char* bytes, int32_t length);
 // The decoded picture (Format_RGB32), or a null image when libjpeg cannot decode it into
 // 32-bit colour (not a JPEG, broken beyond the decoder's repair, or CMYK). With a valid
 // atLeast size the decoder scales down while decoding, to half, a quarter or an eighth, as
-// far as the picture keeps three quarters of that size: far cheaper than decoding in full
-// and scaling afterwards, and still sharp once shown at that size.
+// far as the picture still covers that size in both directions: far cheaper than decoding
+// in full and scaling afterwards, and no pixel less than the display shows.
 QImage decodeJpeg(const unsigned char* bytes, int32_t length, QSize atLeast = QSize());
