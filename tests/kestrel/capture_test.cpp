@@ -225,9 +225,9 @@ TEST_F(KestrelTest, CaptureAfterALongIdleTimeWaitsItsFullTime) {
     auto camera = openCamera();
     camera->takePicture();
     ASSERT_EQ(camera->captureOk, 1);
-    camera->downloadTimeoutMs = 200;
-    std::this_thread::sleep_for(std::chrono::milliseconds(250)); // idle, longer than the limit
-    kestrel_sim::setTimeFactor(0.1); // the file comes 30 ms after the command
+    camera->downloadTimeoutMs = 400; // the wait also wakes every 100 ms to test the limit
+    std::this_thread::sleep_for(std::chrono::milliseconds(450)); // idle, longer than the limit
+    kestrel_sim::setTimeFactor(0.5); // the file comes 150 ms after the command
     camera->takePictureToFile();
     EXPECT_EQ(camera->captureOk, 1);
     EXPECT_EQ(output.debugText().find("download wait timed out\n"), std::string::npos);
