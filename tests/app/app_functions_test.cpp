@@ -227,7 +227,7 @@ void AppFunctionsTest::liveViewFramesDecodeAtDisplayResolution_data() {
     row("half covers exactly", {1280, 720}, {640, 360});
     row("half covers, quarter would not", {1920, 1080}, {960, 540});
     row("quarter covers exactly", {2560, 1440}, {640, 360});
-    row("scaled sides round up", {1283, 723}, {642, 362});
+    row("scaled sides round up", {1279, 719}, {640, 360});
     row("4:3, half too narrow", {1024, 768}, {1024, 768});
     row("4:3, half covers", {1440, 1080}, {720, 540});
     row("smaller stays", {320, 180}, {320, 180});
