@@ -3,6 +3,8 @@
 #include "errors.h"
 #include "jpeg_decoder.h"
 
+#include <QPainter>
+
 namespace {
 
 QImage decodeAtLeast(const unsigned char* bytes, int32_t length, QSize atLeast) {
@@ -10,6 +12,17 @@ QImage decodeAtLeast(const unsigned char* bytes, int32_t length, QSize atLeast) 
     if (picture.isNull() && bytes != nullptr && length > 0)
         picture.loadFromData(bytes, length);
     return picture;
+}
+
+// Bilinear filtering: several times cheaper than QImage's area-averaging scale, and as
+// sharp for the small steps between a camera frame and the display.
+QImage stretched(const QImage& picture, QSize size) {
+    QImage result(size, QImage::Format_RGB32);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    return result;
 }
 
 } // namespace
@@ -26,5 +39,5 @@ QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length, QSize dev
         frame.convertTo(QImage::Format_RGB32);
     if (devicePixels.isEmpty() || frame.size() == devicePixels)
         return frame;
-    return frame.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return stretched(frame, devicePixels);
 }
