@@ -15,13 +15,20 @@ QImage decodeAtLeast(const unsigned char* bytes, int32_t length, QSize atLeast) 
 }
 
 // Bilinear filtering: several times cheaper than QImage's area-averaging scale, and as
-// sharp for the small steps between a camera frame and the display.
+// sharp for the small steps between a camera frame and the display. Drawn in bands of rows
+// that Qt draws on this thread: handing a whole frame to its thread pool costs more CPU time
+// than it saves.
 QImage stretched(const QImage& picture, QSize size) {
+    constexpr int kBandRows = 64;
     QImage result(size, QImage::Format_RGB32);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    const QRect target(QPoint(0, 0), size);
+    for (int top = 0; top < size.height(); top += kBandRows) {
+        painter.setClipRect(QRect(0, top, size.width(), kBandRows));
+        painter.drawImage(target, picture);
+    }
     return result;
 }
 

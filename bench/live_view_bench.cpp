@@ -4,6 +4,8 @@
 // libjpeg-turbo decode of the same frames measured in the same run; and resident memory over
 // many frames. Real timing (time factor 1, the camera's 30 frames per second): the frames the
 // window shows per second, and the process's CPU time per second of live view.
+// Options: --quick leaves out the memory run, --real-timing runs only the real-timing part,
+// --snapshots DIR saves what the live-view window showed.
 #include "bench_support.h"
 #include "camera/camera.h"
 #include "camera_remote_application.h"
@@ -268,8 +270,10 @@ int main(int argc, char** argv) {
     const qsizetype snapshotAt = arguments.indexOf(QStringLiteral("--snapshots"));
     const QString snapshots =
         snapshotAt > 0 && snapshotAt + 1 < arguments.size() ? arguments[snapshotAt + 1] : QString();
+    const bool realTimingOnly = arguments.contains(QStringLiteral("--real-timing"));
     for (FrameSize size : {FrameSize{640, 360}, FrameSize{1024, 576}, FrameSize{1920, 1080}})
-        benchSize(size, !quick && size.width == 1024, snapshots);
+        if (!realTimingOnly)
+            benchSize(size, !quick && size.width == 1024, snapshots);
     for (FrameSize size : {FrameSize{1024, 576}, FrameSize{1920, 1080}})
         benchRealTiming(size);
     return 0;
