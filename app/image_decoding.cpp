@@ -7,8 +7,8 @@
 
 namespace {
 
-QImage decodeAtLeast(const unsigned char* bytes, int32_t length, QSize atLeast) {
-    QImage picture = decodeJpeg(bytes, length, atLeast);
+QImage decodeWith(const unsigned char* bytes, int32_t length, const JpegDecodeOptions& options) {
+    QImage picture = decodeJpeg(bytes, length, options);
     if (picture.isNull() && bytes != nullptr && length > 0)
         picture.loadFromData(bytes, length);
     return picture;
@@ -35,11 +35,11 @@ QImage stretched(const QImage& picture, QSize size) {
 } // namespace
 
 QImage decodePicture(const unsigned char* bytes, int32_t length) {
-    return decodeAtLeast(bytes, length, QSize());
+    return decodeWith(bytes, length, {});
 }
 
 QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length, QSize devicePixels) {
-    QImage frame = decodeAtLeast(bytes, length, devicePixels);
+    QImage frame = decodeWith(bytes, length, {devicePixels, false});
     if (frame.isNull())
         throw ImageDecodeError();
     if (frame.format() != QImage::Format_RGB32 && frame.format() != QImage::Format_ARGB32)

@@ -241,7 +241,7 @@ void AppFunctionsTest::liveViewFramesDecodeAtDisplayResolution() {
     const QByteArray jpeg = jpegOf(frame, format);
     const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.constData());
     const auto length = static_cast<int32_t>(jpeg.size());
-    const QImage scaled = decodeJpeg(bytes, length, kDisplay);
+    const QImage scaled = decodeJpeg(bytes, length, {kDisplay});
     QCOMPARE(scaled.size(), decoded);
     QCOMPARE(scaled.format(), QImage::Format_RGB32);
     QCOMPARE(decodePicture(bytes, length).size(), frame);
