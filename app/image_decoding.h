@@ -9,6 +9,8 @@
 // The decoded picture, or a null image when the bytes are no picture Qt can read.
 QImage decodePicture(const unsigned char* bytes, int32_t length);
 
-// A live-view frame ready to be drawn on, decoded at no more than the resolution needed to
-// cover a display of the given size; raises ImageDecodeError when it does not decode.
-QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length, QSize display);
+// A live-view frame ready to be drawn on, stretched to the display's device pixels (so that
+// an outline drawn on it stays one pixel wide on screen). It is decoded at the smallest JPEG
+// scale that still covers the display, never at fewer pixels. Raises ImageDecodeError when
+// it does not decode.
+QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length, QSize devicePixels);

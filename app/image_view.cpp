@@ -25,21 +25,28 @@ QRect ImageView::targetRect() const {
     return target;
 }
 
-// The picture smoothly scaled to the size it is shown at, made once per picture and size
-// into a buffer that is reused, so that repaints only copy it.
+// The picture smoothly scaled to the device pixels of the size it is shown at, made once per
+// picture and size into a buffer that is reused, so that repaints only copy it.
 const QImage& ImageView::scaledTo(QSize size) {
-    if (scaledCurrent_ && scaled_.size() == size)
+    const qreal pixelRatio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size) * pixelRatio).toSize();
+    if (scaledCurrent_ && scaled_.size() == pixels && scaled_.devicePixelRatio() == pixelRatio)
         return scaled_;
-    if (scaled_.size() != size || scaled_.format() != QImage::Format_RGB32)
-        scaled_ = QImage(size, QImage::Format_RGB32);
-    QPainter painter(&scaled_);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRect(QPoint(0, 0), size), image_);
+    if (scaled_.size() != pixels || scaled_.format() != QImage::Format_RGB32)
+        scaled_ = QImage(pixels, QImage::Format_RGB32);
+    scaled_.setDevicePixelRatio(1);
+    {
+        QPainter painter(&scaled_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRect(QPoint(0, 0), pixels), image_);
+    }
+    scaled_.setDevicePixelRatio(pixelRatio);
     scaledCurrent_ = true;
     return scaled_;
 }
 
+// A picture made for the size it is shown at is drawn as it is, pixel for pixel.
 void ImageView::paintEvent(QPaintEvent*) {
     if (image_.isNull())
         return;
@@ -47,7 +54,7 @@ void ImageView::paintEvent(QPaintEvent*) {
     if (target.isEmpty())
         return;
     QPainter painter(this);
-    if (target.size() == image_.size())
+    if (QSizeF(target.size()) == image_.deviceIndependentSize())
         painter.drawImage(target.topLeft(), image_);
     else
         painter.drawImage(target.topLeft(), scaledTo(target.size()));

@@ -22,24 +22,49 @@ void ignoreMessage(j_common_ptr) {}
 constexpr unsigned kScaleDenominator = 8;
 
 // The smallest of an eighth, a quarter, half and full size (the scales libjpeg-turbo
-// decodes fastest) at which a side of `full` pixels keeps three quarters of `wanted`.
+// decodes fastest) at which a side of `full` pixels still has `wanted` pixels; libjpeg
+// rounds a scaled side up.
 unsigned eighthsCovering(unsigned full, int wanted) {
-    for (unsigned eighths = 1; eighths < kScaleDenominator; eighths *= 2)
-        if (4 * full * eighths >= 3 * kScaleDenominator * static_cast<unsigned>(wanted))
+    const auto needed = static_cast<unsigned long long>(wanted);
+    for (unsigned eighths = 1; eighths < kScaleDenominator; eighths *= 2) {
+        const unsigned long long scaled =
+            (static_cast<unsigned long long>(full) * eighths + kScaleDenominator - 1) /
+            kScaleDenominator;
+        if (scaled >= needed)
             return eighths;
+    }
     return kScaleDenominator;
+}
+
+// Rows handed to libjpeg per read: at least two let it upsample colour straight into the
+// picture, without a row of its own in between.
+constexpr int kRowsPerRead = 16;
+
+// Reads the decoded rows into the picture, several at a time.
+void readRows(jpeg_decompress_struct& info, QImage& picture) {
+    JSAMPROW rows[kRowsPerRead];
+    while (info.output_scanline < info.output_height) {
+        const unsigned first = info.output_scanline;
+        const unsigned count =
+            std::min<unsigned>(kRowsPerRead, info.output_height - info.output_scanline);
+        for (unsigned i = 0; i < count; ++i)
+            rows[i] = picture.scanLine(static_cast<int>(first + i));
+        jpeg_read_scanlines(&info, rows, count);
+    }
 }
 
 // Runs the decompression; kept apart from decodeJpeg so that nothing with a destructor
 // lives in the frame that longjmp leaves.
 bool decompressInto(jpeg_decompress_struct& info, const unsigned char* bytes, int32_t length,
-                    QSize atLeast, QImage& picture) {
+                    const JpegDecodeOptions& options, QImage& picture) {
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return false;
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
         return false;
     info.out_color_space = JCS_EXT_BGRX;
+    info.do_fancy_upsampling = options.smoothColour ? TRUE : FALSE;
+    const QSize atLeast = options.atLeast;
     if (atLeast.isValid() && !atLeast.isEmpty()) {
         info.scale_num = std::max(eighthsCovering(info.image_width, atLeast.width()),
                                   eighthsCovering(info.image_height, atLeast.height()));
@@ -50,20 +75,17 @@ bool decompressInto(jpeg_decompress_struct& info, const unsigned char* bytes, in
                      QImage::Format_RGB32);
     if (picture.isNull())
         return false;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture.scanLine(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
+    readRows(info, picture);
     jpeg_finish_decompress(&info);
     return true;
 }
 
 // The decoder's errors jump back here and count as a failed decode.
 bool decompressGuarded(jpeg_decompress_struct& info, ErrorJump& errors, const unsigned char* bytes,
-                       int32_t length, QSize atLeast, QImage& picture) {
+                       int32_t length, const JpegDecodeOptions& options, QImage& picture) {
     if (setjmp(errors.jump) != 0)
         return false;
-    return decompressInto(info, bytes, length, atLeast, picture);
+    return decompressInto(info, bytes, length, options, picture);
 }
 
 } // namespace
@@ -73,7 +95,7 @@ bool looksLikeJpeg(const unsigned char* bytes, int32_t length) {
            bytes[2] == 0xFF;
 }
 
-QImage decodeJpeg(const unsigned char* bytes, int32_t length, QSize atLeast) {
+QImage decodeJpeg(const unsigned char* bytes, int32_t length, const JpegDecodeOptions& options) {
     QImage picture;
     if (!looksLikeJpeg(bytes, length))
         return picture;
@@ -83,7 +105,7 @@ QImage decodeJpeg(const unsigned char* bytes, int32_t length, QSize atLeast) {
     errors.manager.error_exit = jumpOnError;
     errors.manager.output_message = ignoreMessage;
     jpeg_create_decompress(&info);
-    const bool decoded = decompressGuarded(info, errors, bytes, length, atLeast, picture);
+    const bool decoded = decompressGuarded(info, errors, bytes, length, options, picture);
     jpeg_destroy_decompress(&info);
     return decoded ? picture : QImage();
 }

@@ -3,14 +3,23 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <cstdint>
 
 // True when the bytes start like a JPEG file.
 bool looksLikeJpeg(const unsigned char* bytes, int32_t length);
 
+struct JpegDecodeOptions {
+    // With a valid size the decoder scales down while decoding, to half, a quarter or an
+    // eighth, as far as the picture still covers that size in both directions: far cheaper
+    // than decoding in full and scaling afterwards, and no pixel less than the display shows.
+    QSize atLeast;
+    // Colour (sampled at half resolution in camera JPEGs) smoothly interpolated; without it
+    // each colour sample covers its pixels, which decodes a good deal faster.
+    bool smoothColour = true;
+};
+
 // The decoded picture (Format_RGB32), or a null image when libjpeg cannot decode it into
-// 32-bit colour (not a JPEG, broken beyond the decoder's repair, or CMYK). With a valid
-// atLeast size the decoder scales down while decoding, to half, a quarter or an eighth, as
-// far as the picture keeps three quarters of that size: far cheaper than decoding in full
-// and scaling afterwards, and still sharp once shown at that size.
-QImage decodeJpeg(const unsigned char* bytes, int32_t length, QSize atLeast = QSize());
+// 32-bit colour (not a JPEG, broken beyond the decoder's repair, or CMYK).
+QImage decodeJpeg(const unsigned char* bytes, int32_t length,
+                  const JpegDecodeOptions& options = {});

@@ -1,17 +1,21 @@
 #include "tform1.h"
 
 #include "camera/camera.h"
-#include "state/shared_state.h"
 #include "driver_text.h"
 #include "exception_display.h"
 #include "platform/message_loop.h"
+#include "state/shared_state.h"
 #include "ui_tform1.h"
 #include "window_globals.h"
+#include "window_placement.h"
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -19,6 +23,7 @@ namespace {
 constexpr int kFormLeft = 669;
 constexpr int kFormTop = 70;
 constexpr int kTimer1Interval = 100;
+constexpr int32_t kMainsPower = -1;
 
 QString styleSheetResource() {
     QFile file(QStringLiteral(":/styles/camera_remote.qss"));
@@ -42,7 +47,7 @@ TForm1::TForm1(QWidget* parent)
     ui->Edit2->setTextMargins(0, 0, ui->SpinEditButton2->width(), 0);
     anchorColumn();
     connectHandlers();
-    move(kFormLeft, kFormTop);
+    placeWindow();
     theCamera = new Camera();
     if (!chooseVendor())
         return;
@@ -69,6 +74,19 @@ TForm1::~TForm1() {
     cameraLifetime.destroy();
     if (Form1 == this)
         Form1 = nullptr;
+}
+
+// Top 70, left 669 wherever the window fits on the screen's available area; else moved left
+// and up just enough to fit. The native window is made here so that its frame is known.
+void TForm1::placeWindow() {
+    const QPoint wanted(kFormLeft, kFormTop);
+    QScreen* screen = QGuiApplication::screenAt(wanted);
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    winId();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QSize frameSize = size().grownBy(frame);
+    move(screen != nullptr ? fitOnScreen(wanted, frameSize, screen->availableGeometry()) : wanted);
 }
 
 // Decides by the number of cameras found; false after "Camera lookup failure".
@@ -162,9 +180,19 @@ void TForm1::showTransferProgress(uint32_t percentage) {
     ui->transferprogress->repaint();
 }
 
-// The bar shows the level as given; values outside 0 to 100 (-1 on mains power) are
-// shown at the nearer end.
+// Mains power (-1) shows "AC" and a full bar; a level shows in the bar, other values outside
+// 0 to 100 at the nearer end, and an "AC" left from mains power goes.
 void TForm1::showBatteryBar(int32_t level) {
+    if (level == kMainsPower) {
+        ui->Label4->setText(QStringLiteral("AC"));
+        ui->Label4->show();
+        ui->BatteryLevel->setValue(100);
+        return;
+    }
+    if (ui->Label4->text() == QLatin1String("AC")) {
+        ui->Label4->setText(QString());
+        ui->Label4->hide();
+    }
     ui->BatteryLevel->setValue(std::clamp(level, 0, 100));
 }
 
@@ -173,7 +201,7 @@ void TForm1::showCameraName() {
 }
 
 void TForm1::applyBatteryRule() {
-    if (theCamera->batteryLevel() == -1) {
+    if (theCamera->batteryLevel() == kMainsPower) {
         ui->Label4->setText(QStringLiteral("AC"));
         ui->BatteryLevel->setValue(100);
         return;

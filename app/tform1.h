@@ -28,6 +28,8 @@ class TForm1 : public QWidget {
 
     // False when construction found no camera ("Camera lookup failure"): the program ends.
     bool cameraFound() const { return cameraFound_; }
+    // Longest wait of the movie stop for the movie's transfer to end.
+    int movieTransferTimeoutMs = 60000;
     // Moves the transfer bar (the drivers' progress functions call this through Form1).
     void showTransferProgress(uint32_t percentage);
 
@@ -66,6 +68,7 @@ class TForm1 : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void placeWindow();
     bool chooseVendor();
     void anchorColumn();
     void connectHandlers();
@@ -82,6 +85,7 @@ class TForm1 : public QWidget {
     void showLiveViewFrame(int centreX, int centreY);
     void startRecording();
     void stopRecording(const CameraUse& use);
+    bool waitForMovieTransfer(const CameraUse& use);
     void hideHeronControls(bool hidden);
 
     std::unique_ptr<Ui::TForm1> ui;

@@ -1,10 +1,10 @@
 // Live view: the frame loop of the "Live View" button and the AF outline on each frame.
 #include "camera/camera.h"
-#include "state/shared_state.h"
 #include "image_decoding.h"
 #include "image_view.h"
 #include "live_view_outline.h"
 #include "platform/message_loop.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 #include "tform2.h"
 #include "ui_tform1.h"
@@ -72,14 +72,16 @@ void TForm1::releasePreviousFrame() {
     }
 }
 
-// A fetch that delivered no frame (length 0) shows nothing and the loop goes on.
+// A fetch that delivered no frame (length 0) shows nothing and the loop goes on. The frame
+// is drawn on at the display's device pixels, so the AF outline is one pixel wide on screen.
 void TForm1::showLiveViewFrame(int centreX, int centreY) {
     const int32_t length = theCamera->getLiveViewSize();
     const unsigned char* bytes = theCamera->getLiveViewBuffer();
     if (length <= 0 || bytes == nullptr)
         return;
     ImageView* view = Form2->Image1();
-    QImage frame = decodeLiveViewFrame(bytes, length, view->size());
+    const qreal pixelRatio = view->devicePixelRatioF();
+    QImage frame = decodeLiveViewFrame(bytes, length, (QSizeF(view->size()) * pixelRatio).toSize());
     const QSizeF control = view->size();
     std::optional<QRectF> outline;
     if (theCamera->heronActive)
@@ -91,5 +93,6 @@ void TForm1::showLiveViewFrame(int centreX, int centreY) {
                                     afFrameRight, afFrameTop, afFrameBottom});
     if (outline)
         drawAfOutline(frame, *outline, afInFocus != 0);
+    frame.setDevicePixelRatio(pixelRatio);
     view->setImage(frame);
 }

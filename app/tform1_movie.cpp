@@ -1,15 +1,18 @@
 // Movie recording: the round "Movie" button, the 250 ms timer with the automatic stop and
 // the spin buttons of the recording limit.
 #include "camera/camera.h"
-#include "state/shared_state.h"
 #include "driver_text.h"
 #include "movie_timing.h"
+#include "platform/debug_output.h"
 #include "platform/message_loop.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 #include "ui_tform1.h"
 #include "window_globals.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -35,7 +38,8 @@ void TForm1::MovieClick() {
         startRecording();
 }
 
-// Stops the camera, then waits until the movie has arrived on the PC and shows its name.
+// Stops the camera, then waits until the movie has arrived on the PC and shows its name, or
+// "transfer error" when it did not (the movie then stays on the camera card).
 void TForm1::stopRecording(const CameraUse& use) {
     theCamera->stopMovie();
     if (liveViewRunning)
@@ -43,15 +47,32 @@ void TForm1::stopRecording(const CameraUse& use) {
     movieRecording = 0;
     Timer1->stop();
     ui->Movie->setBackgroundFill(QColor::fromRgba(kStoppedFill));
-    while (platform::waitMessage()) {
-        if (!use)
-            return;
-        if (theCamera->getTransferDone())
-            break;
-    }
+    const bool arrived = waitForMovieTransfer(use);
     if (!use)
         return;
-    ui->Label2->setText(savedFileName(0));
+    ui->Label2->setText(arrived ? savedFileName(0) : QStringLiteral("transfer error"));
+}
+
+// Dispatches messages until the movie's transfer is done; false when it failed, when the
+// application quits or the window closes, or when movieTransferTimeoutMs pass after the stop
+// without the transfer ending.
+bool TForm1::waitForMovieTransfer(const CameraUse& use) {
+    const platform::PeriodicWake wake(std::clamp(movieTransferTimeoutMs / 4, 10, 1000));
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    while (platform::waitMessage()) {
+        if (!use)
+            return false;
+        if (theCamera->getTransferDone())
+            return true;
+        if (theCamera->getTransferFailed())
+            return false;
+        if (sinceStop.hasExpired(movieTransferTimeoutMs)) {
+            platform::debugOutput("movie transfer wait timed out\n");
+            return false;
+        }
+    }
+    return false;
 }
 
 void TForm1::startRecording() {

@@ -1,12 +1,12 @@
 // The settings lists, their change handlers and the switch between a Kestrel and a Heron
 // camera.
 #include "camera/camera.h"
-#include "state/shared_state.h"
 #include "driver_text.h"
 #include "heron/heron_tables.h"
 #include "kestrel/kestrel_state.h"
 #include "list_filling.h"
 #include "platform/debug_output.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 #include "ui_tform1.h"
 #include "window_globals.h"
@@ -169,5 +169,4 @@ void TForm1::HeronClick() {
     fillIsoAndQualityLists();
     fillHeronLists();
     showBatteryBar(theCamera->batteryLevel());
-    ui->Label4->setText(QString());
 }

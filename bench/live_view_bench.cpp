@@ -1,10 +1,13 @@
 // The live-view cycle of the real windows on the offscreen platform, fed by the simulated
-// Kestrel camera without frame pacing: frames per second of the window's own loop, the cost
-// per frame split into fetch, decode, draw and display, each against a plain libjpeg-turbo
-// decode of the same frames measured in the same run; and resident memory over many frames.
+// Kestrel camera. Timing off (no frame pacing): frames per second of the window's own loop,
+// the cost per frame split into fetch, decode, draw and display, each against a plain
+// libjpeg-turbo decode of the same frames measured in the same run; and resident memory over
+// many frames. Real timing (time factor 1, the camera's 30 frames per second): the frames the
+// window shows per second, and the process's CPU time per second of live view.
+// Options: --quick leaves out the memory run, --real-timing runs only the real-timing part,
+// --snapshots DIR saves what the live-view window showed.
 #include "bench_support.h"
 #include "camera/camera.h"
-#include "state/shared_state.h"
 #include "camera_remote_application.h"
 #include "image_decoding.h"
 #include "image_view.h"
@@ -15,15 +18,18 @@
 #include "platform/message_loop.h"
 #include "platform/sleep.h"
 #include "platform/standard_output.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 #include "tform2.h"
 #include "window_globals.h"
 
+#include <QEvent>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -34,6 +40,9 @@ constexpr int kPhaseFrames = 300;
 constexpr int kLoopFrames = 600;
 constexpr int kLoopRuns = 3;
 constexpr int kMemoryFrames = 10000;
+constexpr double kCameraFramesPerSecond = 30;
+constexpr int kWarmUpMs = 1500;
+constexpr int kRealTimeMs = 6000;
 
 struct FrameSize {
     int width;
@@ -48,10 +57,10 @@ int framesFetched() {
     return kestrel_sim::callCount("KcsDownloadLiveViewImage");
 }
 
-void openWindows(FrameSize size) {
+void openWindows(FrameSize size, bool realTiming = false) {
     kestrel_sim::reset();
-    kestrel_sim::setTimeFactor(0);
-    kestrel_sim::setLiveViewFrameRate(0);
+    kestrel_sim::setTimeFactor(realTiming ? 1 : 0);
+    kestrel_sim::setLiveViewFrameRate(realTiming ? kCameraFramesPerSecond : 0);
     kestrel_sim::setLiveViewSize(size.width, size.height);
     platform::resetQuit();
     new TForm1;
@@ -155,6 +164,60 @@ void saveSnapshot(const QString& directory, FrameSize size) {
     std::printf("  snapshot: %s\n", qPrintable(name));
 }
 
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+// Counts the paints of the live-view picture: each new frame is painted once.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct Sample {
+    int paints;
+    double cpu;
+    Clock::time_point at;
+};
+
+// The window's live view at the camera's own pace, with the program's real sleeps: after a
+// warm-up (the camera's start-up), the frames shown per second and the CPU time per second.
+void benchRealTiming(FrameSize size) {
+    const auto noSleepHook = platform::setSleepHook({});
+    openWindows(size, true);
+    PaintCounter counter;
+    Form2->Image1()->installEventFilter(&counter);
+    Sample first{};
+    Sample last{};
+    const auto sample = [&] { return Sample{counter.paints, processCpuSeconds(), Clock::now()}; };
+    QTimer::singleShot(kWarmUpMs, [&] { first = sample(); });
+    QTimer::singleShot(kWarmUpMs + kRealTimeMs, [&] {
+        last = sample();
+        Form1->LiveViewClick();
+    });
+    Form1->LiveViewClick();
+    const double seconds = std::chrono::duration<double>(last.at - first.at).count();
+    const double shown = (last.paints - first.paints) / seconds;
+    const double cpuShare = (last.cpu - first.cpu) / seconds;
+    std::printf("%dx%d at real timing (the camera's %.0f frames/s), over %.1f s:\n", size.width,
+                size.height, kCameraFramesPerSecond, seconds);
+    std::printf("  shown   %.1f frames/s%s\n", shown, size.width == 1024 ? " (goal >= 29)" : "");
+    std::printf("  CPU     %.1f %% of one core per second of live view%s\n", cpuShare * 100,
+                size.width == 1024 ? " (goal <= 10 %)" : "");
+    Form2->Image1()->removeEventFilter(&counter);
+    closeWindows();
+    platform::setSleepHook(noSleepHook);
+}
+
 void benchSize(FrameSize size, bool measureMemory, const QString& snapshotDirectory) {
     openWindows(size);
     Form2->show();
@@ -207,7 +270,11 @@ int main(int argc, char** argv) {
     const qsizetype snapshotAt = arguments.indexOf(QStringLiteral("--snapshots"));
     const QString snapshots =
         snapshotAt > 0 && snapshotAt + 1 < arguments.size() ? arguments[snapshotAt + 1] : QString();
+    const bool realTimingOnly = arguments.contains(QStringLiteral("--real-timing"));
     for (FrameSize size : {FrameSize{640, 360}, FrameSize{1024, 576}, FrameSize{1920, 1080}})
-        benchSize(size, !quick && size.width == 1024, snapshots);
+        if (!realTimingOnly)
+            benchSize(size, !quick && size.width == 1024, snapshots);
+    for (FrameSize size : {FrameSize{1024, 576}, FrameSize{1920, 1080}})
+        benchRealTiming(size);
     return 0;
 }

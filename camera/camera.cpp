@@ -1,7 +1,7 @@
 #include "camera.h"
 
-#include "state/fixed_text.h"
 #include "platform/debug_output.h"
+#include "state/fixed_text.h"
 #include "state/shared_state.h"
 
 Camera::Camera() {
@@ -106,6 +106,14 @@ int32_t Camera::getTransferDone() {
         return transfered;
     if (kestrelActive)
         return downloadComplete;
+    return 0;
+}
+
+int32_t Camera::getTransferFailed() {
+    if (heronActive)
+        return transferFailed;
+    if (kestrelActive)
+        return downloadFailed;
     return 0;
 }
 

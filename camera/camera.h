@@ -39,6 +39,8 @@ class Camera : public KestrelCamera, public HeronCamera {
     int32_t getQualityIndex();
     int32_t getCaptureResult();
     int32_t getTransferDone();
+    // The expected transfer failed: nothing arrived on the PC and the camera keeps the item.
+    int32_t getTransferFailed();
     unsigned char* getLiveViewBuffer();
     int32_t getLiveViewSize();
     unsigned char* getImageBuffer();

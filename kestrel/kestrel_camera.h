@@ -81,7 +81,8 @@ class KestrelCamera {
     KcsError setSaveTo(int32_t target);
     KcsError giveHostCapacity();
     // Nested message loop until the expected downloads are done; false when it ended
-    // otherwise (the application quits, or no camera event came within downloadTimeoutMs).
+    // otherwise (a download failed, the application quits, or no camera event came within
+    // downloadTimeoutMs).
     bool waitForDownloads();
     // Reads property 0x500 and, when that works, writes it back with bits set and cleared.
     void changeOutputDevice(uint32_t set, uint32_t clear);

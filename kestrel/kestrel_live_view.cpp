@@ -1,11 +1,11 @@
 // KestrelCamera live view, movie recording, autofocus and battery level.
 #include "kestrel_camera.h"
 
-#include "state/shared_state.h"
 #include "kestrel_state.h"
 #include "platform/debug_output.h"
 #include "platform/sleep.h"
 #include "platform/standard_output.h"
+#include "state/shared_state.h"
 
 #include <algorithm>
 
@@ -121,6 +121,7 @@ void KestrelCamera::startMovie() {
     fileto = 1;
     imagesPerShot = 1;
     downloadComplete = 0;
+    downloadFailed = 0;
     filesRemaining = 1;
     const int32_t start = KCS_MOVIE_START;
     lastResult = KcsSetPropertyData(camera, KCS_PROP_MOVIE_RECORD, 0, sizeof start, &start);

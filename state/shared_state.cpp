@@ -7,6 +7,7 @@ uint32_t imageBufferSize = 0;
 char savedFileNames[kSavedFileNameCount][kSavedFileNameLength] = {};
 int32_t downloadComplete = 0;
 int32_t transfered = 0;
+int32_t downloadFailed = 0;
 int32_t transferFailed = 0;
 int32_t liveViewRunning = 0;
 

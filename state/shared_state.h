@@ -21,6 +21,8 @@ extern char savedFileNames[kSavedFileNameCount][kSavedFileNameLength];
 // The expected transfer has finished: Kestrel downloads, Heron deliveries.
 extern int32_t downloadComplete;
 extern int32_t transfered;
+// An expected Kestrel download failed: the item stays on the camera, no file was written.
+extern int32_t downloadFailed;
 // Heron: the expected movie did not arrive (the movie stays on the camera).
 extern int32_t transferFailed;
 // The window's live-view loop runs.

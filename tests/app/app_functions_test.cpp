@@ -1,11 +1,14 @@
-// The window's small pieces: movie timing, the AF outline geometry, the camera lifetime
-// across a close, and list filling without stray change handlers.
+// The window's small pieces: movie timing, the AF outline geometry, the live-view decode
+// scale, the window's place on the screen, the camera lifetime across a close, and list
+// filling without stray change handlers.
 #include "camera_lifetime.h"
 #include "errors.h"
 #include "image_decoding.h"
+#include "jpeg_decoder.h"
 #include "list_filling.h"
 #include "live_view_outline.h"
 #include "movie_timing.h"
+#include "window_placement.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -36,6 +39,8 @@ class AppFunctionsTest : public QObject {
     void framesThatDoNotDecode();
     void liveViewFramesDecodeAtDisplayResolution_data();
     void liveViewFramesDecodeAtDisplayResolution();
+    void windowFitsOnScreen_data();
+    void windowFitsOnScreen();
     void cameraDestroyedAtOnceWhenIdle();
     void cameraDestroyedByOutermostHandler();
     void listFillRunsHandlerOnlyForSelection();
@@ -194,36 +199,78 @@ void AppFunctionsTest::framesThatDoNotDecode() {
     QCOMPARE(frame.format(), QImage::Format_RGB32);
 }
 
+namespace {
+
+QByteArray jpegOf(QSize size, QImage::Format format) {
+    QImage picture(size, format);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    return jpeg;
+}
+
+} // namespace
+
+// A scaled decode only where its result still covers the 640 x 360 display in both directions.
 void AppFunctionsTest::liveViewFramesDecodeAtDisplayResolution_data() {
     QTest::addColumn<QSize>("frame");
     QTest::addColumn<QImage::Format>("format");
     QTest::addColumn<QSize>("decoded");
-    QTest::newRow("display size") << QSize(640, 360) << QImage::Format_RGB32 << QSize(640, 360);
-    QTest::newRow("half keeps 3/4 of the display")
-        << QSize(1024, 576) << QImage::Format_RGB32 << QSize(512, 288);
-    QTest::newRow("quarter keeps 3/4 of the display")
-        << QSize(1920, 1080) << QImage::Format_RGB32 << QSize(480, 270);
-    QTest::newRow("half would lose too much")
-        << QSize(800, 450) << QImage::Format_RGB32 << QSize(800, 450);
-    QTest::newRow("smaller stays") << QSize(320, 180) << QImage::Format_RGB32 << QSize(320, 180);
-    QTest::newRow("grey") << QSize(1024, 576) << QImage::Format_Grayscale8 << QSize(512, 288);
+    const auto row = [](const char* name, QSize frame, QSize decoded,
+                        QImage::Format format = QImage::Format_RGB32) {
+        QTest::newRow(name) << frame << format << decoded;
+    };
+    row("display size", {640, 360}, {640, 360});
+    row("half would lose pixels", {1024, 576}, {1024, 576});
+    row("half covers exactly", {1280, 720}, {640, 360});
+    row("half covers, quarter would not", {1920, 1080}, {960, 540});
+    row("quarter covers exactly", {2560, 1440}, {640, 360});
+    row("scaled sides round up", {1279, 719}, {640, 360});
+    row("4:3, half too narrow", {1024, 768}, {1024, 768});
+    row("4:3, half covers", {1440, 1080}, {720, 540});
+    row("smaller stays", {320, 180}, {320, 180});
+    row("grey", {1280, 720}, {640, 360}, QImage::Format_Grayscale8);
 }
 
 void AppFunctionsTest::liveViewFramesDecodeAtDisplayResolution() {
     QFETCH(QSize, frame);
     QFETCH(QImage::Format, format);
     QFETCH(QSize, decoded);
-    QImage picture(frame, format);
-    picture.fill(Qt::darkCyan);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(picture.save(&buffer, "JPEG"));
+    const QByteArray jpeg = jpegOf(frame, format);
     const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.constData());
-    const QImage shown = decodeLiveViewFrame(bytes, static_cast<int32_t>(jpeg.size()), kDisplay);
-    QCOMPARE(shown.size(), decoded);
+    const auto length = static_cast<int32_t>(jpeg.size());
+    const QImage scaled = decodeJpeg(bytes, length, {kDisplay});
+    QCOMPARE(scaled.size(), decoded);
+    QCOMPARE(scaled.format(), QImage::Format_RGB32);
+    QCOMPARE(decodePicture(bytes, length).size(), frame);
+    const QImage shown = decodeLiveViewFrame(bytes, length, kDisplay);
+    QCOMPARE(shown.size(), kDisplay);
     QCOMPARE(shown.format(), QImage::Format_RGB32);
-    QCOMPARE(decodePicture(bytes, static_cast<int32_t>(jpeg.size())).size(), frame);
+    QCOMPARE(decodeLiveViewFrame(bytes, length, kDisplay * 2).size(), kDisplay * 2);
+}
+
+// The main window's frame keeps its place where it fits, else moves left and up to fit.
+void AppFunctionsTest::windowFitsOnScreen_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("placed");
+    const QSize frame(1272, 734);
+    const auto row = [](const char* name, QRect available, QPoint placed) {
+        QTest::newRow(name) << available << placed;
+    };
+    row("2560 x 1440: where it was", {0, 0, 2560, 1440}, {669, 70});
+    row("exactly wide enough", {0, 0, 669 + 1272, 70 + 734}, {669, 70});
+    row("1920 x 1080: left", {0, 0, 1920, 1080}, {648, 70});
+    row("1366 x 768: left and up", {0, 0, 1366, 768}, {94, 34});
+    row("panels on the left and top", {70, 32, 1850, 1048}, {648, 70});
+    row("smaller than the window", {0, 0, 1024, 600}, {0, 0});
+}
+
+void AppFunctionsTest::windowFitsOnScreen() {
+    QFETCH(QRect, available);
+    QFETCH(QPoint, placed);
+    QCOMPARE(fitOnScreen({669, 70}, {1272, 734}, available), placed);
 }
 
 void AppFunctionsTest::cameraDestroyedAtOnceWhenIdle() {

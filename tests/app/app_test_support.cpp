@@ -1,11 +1,11 @@
 #include "app_test_support.h"
 
-#include "state/shared_state.h"
 #include "image_view.h"
 #include "kestrel/kestrel_state.h"
 #include "platform/message_loop.h"
 #include "platform/sleep.h"
 #include "platform/standard_output.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 #include "tform2.h"
 #include "window_globals.h"
@@ -16,6 +16,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QTest>
 
@@ -138,6 +142,26 @@ int firstCallIndex(const std::string& function) {
         if (log[i].function == function)
             return static_cast<int>(i);
     return -1;
+}
+
+void useOffscreenScreen(const QString& directory) {
+    QSize screen(2560, 1440);
+    const QStringList given = qEnvironmentVariable("CAMERA_REMOTE_TEST_SCREEN").split(u'x');
+    if (given.size() == 2)
+        screen = QSize(given[0].toInt(), given[1].toInt());
+    const QJsonObject description{{"name", "screen"},
+                                  {"x", 0},
+                                  {"y", 0},
+                                  {"width", screen.width()},
+                                  {"height", screen.height()},
+                                  {"logicalDpi", 96},
+                                  {"logicalBaseDpi", 96},
+                                  {"dpr", 1}};
+    const QString path = directory + QStringLiteral("/offscreen.json");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{description}}}).toJson());
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
 }
 
 WorkingDirectory::WorkingDirectory() {

@@ -81,6 +81,11 @@ std::vector<kestrel_sim::Call> callsOf(const std::string& function);
 // Index in the call log of the first call of the function, or -1.
 int firstCallIndex(const std::string& function);
 
+// The offscreen platform with one screen, configured through a file in directory: the size
+// CAMERA_REMOTE_TEST_SCREEN gives ("WIDTHxHEIGHT"), else 2560 x 1440, wide enough for the
+// main window at its own place. Call before the application object is made.
+void useOffscreenScreen(const QString& directory);
+
 // A working directory of its own for the test program (pictures and movies land here).
 class WorkingDirectory {
   public:
@@ -95,7 +100,8 @@ class WorkingDirectory {
 // main() of a window test: the program's application object on the offscreen platform.
 #define CAMERA_REMOTE_TEST_MAIN(TestClass)                                                         \
     int main(int argc, char** argv) {                                                              \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
+        const QTemporaryDir platformConfiguration;                                                 \
+        app_test::useOffscreenScreen(platformConfiguration.path());                                \
         CameraRemoteApplication application(argc, argv);                                           \
         app_test::WorkingDirectory workingDirectory;                                               \
         TestClass test;                                                                            \

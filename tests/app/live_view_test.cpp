@@ -1,5 +1,6 @@
 // Live view with the simulated Kestrel camera: switching on and off, the AF outline drawn
-// on the shown frame, fetches that deliver no frame, and a movie stop that ends live view.
+// on the shown frame, fetches that deliver no frame, the SDK handles over many fetches, the
+// loop's own pace, and a movie stop that ends live view.
 #include "app_test_support.h"
 #include "camera/camera.h"
 #include "state/shared_state.h"
@@ -9,10 +10,14 @@
 #include "image_view.h"
 #include "tform1.h"
 #include "tform2.h"
+#include "platform/sleep.h"
 #include "window_globals.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <set>
 
 using namespace app_test;
@@ -46,15 +51,36 @@ bool outlinePixel(const QImage& shown, const QImage& frame, QPoint at, QRgb colo
 struct Snapshot {
     QImage shown;
     QImage frame;
+    QImage onScreen;
 };
 
-// The frame as shown and the frame as the camera delivered it, taken between two cycles.
+// The frame as shown, the frame as the camera delivered it, and what the live-view window
+// paints, taken between two cycles.
 Snapshot takeSnapshot() {
     Snapshot snapshot;
     snapshot.shown = Form2->Image1()->image();
     snapshot.frame = decodeLiveViewFrame(theCamera->getLiveViewBuffer(),
                                          theCamera->getLiveViewSize(), Form2->Image1()->size());
+    snapshot.onScreen = Form2->Image1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return snapshot;
+}
+
+// Runs live view until the loop has fetched `fetches` frames, calling sample with the count
+// after each cycle; ends live view after twenty seconds at the latest. False then.
+bool runLiveView(int fetches, const std::function<void(int)>& sample) {
+    const int first = kestrel_sim::callCount("KcsCreateLiveViewImageRef");
+    QElapsedTimer running;
+    running.start();
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        const int done = kestrel_sim::callCount("KcsCreateLiveViewImageRef") - first;
+        sample(done);
+        if ((done >= fetches || running.hasExpired(20000)) && liveViewRunning)
+            click("LiveView");
+    });
+    watcher.start(0);
+    click("LiveView");
+    return kestrel_sim::callCount("KcsCreateLiveViewImageRef") - first >= fetches;
 }
 
 } // namespace
@@ -72,6 +98,9 @@ class LiveViewTest : public QObject {
     void fetchWithoutFrameGoesOn_data();
     void fetchWithoutFrameGoesOn();
     void frameThatDoesNotDecodeIsShown();
+    void handlesStayFlatOverManyFetches_data();
+    void handlesStayFlatOverManyFetches();
+    void loopFetchesWithoutOtherEvents();
     void movieStopEndsLiveView();
 };
 
@@ -124,6 +153,9 @@ void LiveViewTest::outline_data() {
     QTest::newRow("frame twice the control, decoded at half size")
         << QSize(1280, 720) << QSize(640, 360) << QSize(640, 360) << 1u
         << QRect(QPoint(100, 50), QPoint(300, 150)) << uint(kLime);
+    QTest::newRow("camera's 1024 x 576 frame, shown at the display's pixels")
+        << QSize(1024, 576) << QSize(640, 360) << QSize(640, 360) << 1u
+        << QRect(QPoint(100, 50), QPoint(300, 150)) << uint(kLime);
     QTest::newRow("no focus: earlier edges, light grey")
         << QSize(640, 360) << QSize(640, 360) << QSize(640, 360) << 2u
         << QRect(QPoint(100, 50), QPoint(300, 150)) << uint(kLightGrey);
@@ -162,6 +194,7 @@ void LiveViewTest::outline() {
     for (const QPoint at : {QPoint(midX, pixels.top() + 1), QPoint(midX, pixels.top() - 1),
                             QPoint(pixels.left() + 1, midY), QPoint(midX, midY)})
         QCOMPARE(snapshot.shown.pixel(at), snapshot.frame.pixel(at));
+    QCOMPARE(snapshot.onScreen, snapshot.shown); // painted pixel for pixel: a 1-px outline
 }
 
 void LiveViewTest::zeroCoordinateSystemDrawsNoOutline() {
@@ -223,6 +256,65 @@ void LiveViewTest::frameThatDoesNotDecodeIsShown() {
     click("LiveView");
     QCOMPARE(liveViewRunning, 0);
     QVERIFY(!Form2->isVisible());
+}
+
+void LiveViewTest::handlesStayFlatOverManyFetches_data() {
+    QTest::addColumn<QString>("fetch");
+    QTest::newRow("frames") << "frames";
+    QTest::newRow("not ready") << "not ready";
+    QTest::newRow("empty frames") << "empty";
+    QTest::newRow("failing downloads") << "failing";
+}
+
+// Each cycle releases the frame before: the SDK's handles do not grow with the fetches,
+// whether frames arrive or not.
+void LiveViewTest::handlesStayFlatOverManyFetches() {
+    QFETCH(QString, fetch);
+    if (fetch == QLatin1String("not ready"))
+        kestrel_sim::setNotReadyFrames(1 << 30);
+    if (fetch == QLatin1String("empty"))
+        kestrel_sim::setTruncatedFrames(1 << 30, 0);
+    if (fetch == QLatin1String("failing"))
+        kestrel_sim::failCall("KcsDownloadLiveViewImage", 0, KCS_ERR_INTERNAL);
+    createWindows();
+    int early = -1;
+    int late = -1;
+    QVERIFY(runLiveView(300, [&](int fetches) {
+        if (fetches >= 20 && early < 0)
+            early = kestrel_sim::liveHandles();
+        if (fetches >= 300 && late < 0)
+            late = kestrel_sim::liveHandles();
+    }));
+    QVERIFY(early > 0);
+    QCOMPARE(late, early);
+}
+
+// Fetches that bring no frame do not wait for other events: the loop keeps fetching when
+// nothing else happens. The driver's not-ready sleeps count the fetches and end live view.
+void LiveViewTest::loopFetchesWithoutOtherEvents() {
+    constexpr int kFetches = 50;
+    constexpr int kSleepsPerFetch = 10;
+    kestrel_sim::setNotReadyFrames(1 << 30);
+    createWindows();
+    int sleeps = 0;
+    platform::setSleepHook([&](int) {
+        if (++sleeps == kFetches * kSleepsPerFetch && liveViewRunning)
+            Form1->LiveViewClick();
+    });
+    bool timedOut = false;
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, [&] {
+        timedOut = liveViewRunning != 0;
+        if (timedOut)
+            Form1->LiveViewClick();
+    });
+    failsafe.start(10000);
+    click("LiveView");
+    platform::setSleepHook([](int) {});
+    QVERIFY(!timedOut);
+    QCOMPARE(liveViewRunning, 0);
+    QVERIFY(sleeps >= kFetches * kSleepsPerFetch);
 }
 
 void LiveViewTest::movieStopEndsLiveView() {

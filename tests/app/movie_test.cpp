@@ -1,5 +1,6 @@
 // Movie recording with the simulated Kestrel camera: the automatic stop, the spin
-// buttons, the fill of the round button and the name of the movie file.
+// buttons, the fill of the round button, the name of the movie file and a movie that does
+// not arrive.
 #include "app_test_support.h"
 #include "camera_remote_application.h"
 #include "round_button.h"
@@ -7,9 +8,11 @@
 #include "window_globals.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -44,6 +47,8 @@ class MovieTest : public QObject {
     void automaticStop_data();
     void automaticStop();
     void stopByButtonShowsMovieName();
+    void movieThatDoesNotArriveShowsTransferError_data();
+    void movieThatDoesNotArriveShowsTransferError();
     void spinButtons_data();
     void spinButtons();
     void textThatIsNoNumberIsShown();
@@ -69,7 +74,8 @@ void MovieTest::automaticStop_data() {
                                << "1" << 5;
 }
 
-// The timer is driven tick by tick; the stop comes at tick N + 1 of a limit of N ticks.
+// The timer is driven tick by tick; the stop comes at tick N + 1 of a limit of N ticks and
+// stops the timer, so that no later tick starts a new recording.
 void MovieTest::automaticStop() {
     QFETCH(QString, minutes);
     QFETCH(QString, seconds);
@@ -82,7 +88,6 @@ void MovieTest::automaticStop() {
     auto* timer = Form1->findChild<QTimer*>(QStringLiteral("Timer1"));
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 250);
-    timer->stop();
     for (int tick = 1; tick < stopTick; ++tick) {
         Form1->Timer1Timer();
         QCOMPARE(movieRecording, 1);
@@ -107,6 +112,42 @@ void MovieTest::stopByButtonShowsMovieName() {
     const QString name = widget<QLabel>("Label2")->text();
     QVERIFY(!name.isEmpty());
     QVERIFY(QFileInfo(name).size() > 0);
+}
+
+void MovieTest::movieThatDoesNotArriveShowsTransferError_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("download fails") << "download";
+    QTest::newRow("name taken by a folder") << "folder";
+    QTest::newRow("no sign from the camera") << "silence";
+}
+
+// The stop's wait ends, "transfer error" replaces a name, no file is left in the working
+// directory and the movie stays on the camera card.
+void MovieTest::movieThatDoesNotArriveShowsTransferError() {
+    QFETCH(QString, failure);
+    const QString previousDirectory = QDir::currentPath();
+    QTemporaryDir directory;
+    QDir::setCurrent(directory.path());
+    kestrel_sim::setNextFileName("MOVIE.AVI");
+    if (failure == QLatin1String("download"))
+        kestrel_sim::failCall("KcsDownload", 1, KCS_ERR_TRANSFER);
+    if (failure == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(QStringLiteral("MOVIE.AVI")));
+    createWindows();
+    if (failure == QLatin1String("silence")) {
+        kestrel_sim::setAnnounceEvent(0x0299); // an event the program does not download
+        Form1->movieTransferTimeoutMs = 50;
+    }
+    widget<QCheckBox>("CheckBox1")->setChecked(false);
+    click("Movie");
+    click("Movie");
+    QDir::setCurrent(previousDirectory);
+    QCOMPARE(movieRecording, 0);
+    QCOMPARE(widget<QLabel>("Label2")->text(), QStringLiteral("transfer error"));
+    QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(kestrel_sim::cardFileNames(), std::vector<std::string>{"MOVIE.AVI"});
+    const bool timedOut = debugText().find("movie transfer wait timed out\n") != std::string::npos;
+    QCOMPARE(timedOut, failure == QLatin1String("silence"));
 }
 
 void MovieTest::spinButtons_data() {

@@ -40,6 +40,8 @@ class SettingsTest : public QObject {
     void currentValueNotAmongChoicesSelectsNothing();
     void batteryIndicator_data();
     void batteryIndicator();
+    void mainsPowerAfterACommand_data();
+    void mainsPowerAfterACommand();
     void heronControlsHiddenForKestrel();
     void activeVendorButtonDoesNothing();
 };
@@ -105,6 +107,35 @@ void SettingsTest::batteryIndicator() {
     QCOMPARE(widget<QLabel>("Label4")->text(), label);
     QCOMPARE(widget<QLabel>("Label4")->isVisible(), labelShown);
     QCOMPARE(widget<QProgressBar>("BatteryLevel")->value(), bar);
+}
+
+void SettingsTest::mainsPowerAfterACommand_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Take Picture") << "ToBox";
+    QTest::newRow("To File") << "ToFile";
+    QTest::newRow("Movie") << "Movie";
+}
+
+// Every command that refreshes the battery shows mains power as "AC" and a full bar, and the
+// level again once the camera runs on its battery.
+void SettingsTest::mainsPowerAfterACommand() {
+    QFETCH(QString, command);
+    const QByteArray button = command.toLatin1();
+    kestrel_sim::setBatteryLevel(60);
+    createWindows();
+    showMainWindow();
+    auto* label = widget<QLabel>("Label4");
+    auto* bar = widget<QProgressBar>("BatteryLevel");
+    QVERIFY(!label->isVisible());
+    kestrel_sim::setBatteryLevel(KCS_BATTERY_AC_POWER);
+    click(button.constData());
+    QCOMPARE(label->text(), QStringLiteral("AC"));
+    QVERIFY(label->isVisible());
+    QCOMPARE(bar->value(), 100);
+    kestrel_sim::setBatteryLevel(40);
+    click(button.constData());
+    QCOMPARE(bar->value(), 40);
+    QVERIFY(!label->isVisible());
 }
 
 void SettingsTest::heronControlsHiddenForKestrel() {

@@ -23,14 +23,23 @@ WINDOW_ORIGIN = (669, 70)
 CLIENT_SIZE = (1272, 704)
 TO_BOX = (1072, 16, 73, 33)
 TO_FILE = (1072, 64, 73, 33)
+LIVE_VIEW = (1048, 272, 97, 49)
+MOVIE = (1056, 394, 60, 60)
+MOVIE_FILL_POINT = (1056 + 30, 394 + 50)  # inside the round button, below its text
 IMAGE1 = (8, 8, 1022, 680)
 PICTURE_COLOURS = 8
+LIVE_VIEW_TITLE = "Live View"
+LIVE_VIEW_IMAGE = (8, 8, 640, 360)
+LIVE_VIEW_FRAMES = 5
 
 START_TIMEOUT = 60
 CAPTURE_TIMEOUT = 30
 EXIT_TIMEOUT = 15
+LIVE_VIEW_TIMEOUT = 30
+MOVIE_TIMEOUT = 60
 
 FNAME_LINE = re.compile(r"filename in fname is \[([^\]\n]*)\]\n")
+MOVIE_LINE = re.compile(r"filename is \[([^\]\n]*\.AVI)\]->\[([^\]\n]*)\]\n")
 MEMORY_CAPTURE_LINES = ("handle object event called\n", "downloadImage called\n",
                         "downloadImage completed\n")
 BUFFER_LINE = re.compile(r"buffer address :(\S+) size (\d+)\n")
@@ -182,6 +191,73 @@ def capture_and_close(case):
           f"closing writes no file: the working directory holds {files_in(case.workdir)}")
 
 
+def live_view_region(window):
+    x, y, width, height = LIVE_VIEW_IMAGE
+    return window.x + x, window.y + y, width, height
+
+
+def check_live_view_frames(case):
+    """The live-view window shows a picture that keeps changing as the camera's frames arrive."""
+    window = case.run.wait_running(lambda: case.x.find_window(LIVE_VIEW_TITLE), LIVE_VIEW_TIMEOUT,
+                                   f'after "Live View", window "{LIVE_VIEW_TITLE}" mapped')
+    region = live_view_region(window)
+    case.run.wait_running(lambda: case.x.distinct_colours(*region) >= PICTURE_COLOURS,
+                          LIVE_VIEW_TIMEOUT,
+                          f"a live-view picture ({PICTURE_COLOURS} colours or more)")
+    seen = [case.x.region_digest(*region)]
+
+    def new_frame():
+        digest = case.x.region_digest(*region)
+        if digest != seen[-1]:
+            seen.append(digest)
+        return len(seen) > LIVE_VIEW_FRAMES
+
+    case.run.wait_running(new_frame, LIVE_VIEW_TIMEOUT,
+                          f"{LIVE_VIEW_FRAMES} changes of the live-view picture")
+    print(f"  live view: {len(seen) - 1} new pictures seen")
+
+
+def movie_fill(case):
+    x, y = MOVIE_FILL_POINT
+    return case.x.pixel(WINDOW_ORIGIN[0] + x, WINDOW_ORIGIN[1] + y)
+
+
+def check_movie_lands(case, before):
+    """A movie recorded during live view arrives as an AVI file; its stop ends live view."""
+    case.x.click(*screen_point(MOVIE))
+    case.run.wait_running(lambda: movie_fill(case) == (0, 0, 0), LIVE_VIEW_TIMEOUT,
+                          '"Movie" black: recording')
+    check_live_view_frames(case)
+    offset = len(case.run.stderr_text())
+    case.x.click(*screen_point(MOVIE))
+    match = case.run.wait_running(lambda: MOVIE_LINE.search(case.run.stderr_text()[offset:]),
+                                  MOVIE_TIMEOUT, 'after the stop, debug line "filename is [NAME.AVI]"')
+    name = match.group(2)
+    case.run.wait_running(lambda: name in files_in(case.workdir) and
+                          "downloadImage completed\n" in case.run.stderr_text()[offset:],
+                          MOVIE_TIMEOUT, f"{name} complete in the working directory")
+    data = (case.workdir / name).read_bytes()
+    check(data[:4] == b"RIFF" and data[8:12] == b"AVI ",
+          f"{name} is an AVI file: it starts with {data[:12]!r}")
+    check(files_in(case.workdir) == sorted(before + [name]),
+          f"the movie is the only new file: the working directory holds {files_in(case.workdir)}")
+    case.run.wait_running(lambda: case.x.find_window(LIVE_VIEW_TITLE) is None, LIVE_VIEW_TIMEOUT,
+                          f'window "{LIVE_VIEW_TITLE}" closed by the movie stop')
+    check(movie_fill(case) == (255, 0, 0), f'"Movie" red after the stop: it is {movie_fill(case)}')
+    print(f"  movie {name}: {len(data)} bytes")
+
+
+def live_view_and_movie(case):
+    main = check_main_window(case)
+    case.x.click(*screen_point(LIVE_VIEW))
+    check_live_view_frames(case)
+    screenshot(case.server.name, case.artifacts / "live-view.png")
+    check_movie_lands(case, files_in(case.workdir))
+    case.x.request_close(main.window)
+    status = case.run.wait_exit(EXIT_TIMEOUT, "exit after WM_DELETE_WINDOW on the main window")
+    check(status == 0, f"exit status 0 after closing the main window: it is {status}")
+
+
 def no_camera(case):
     windows = case.run.wait_running(case.x.mapped_top_levels, START_TIMEOUT,
                                     'message box "Camera lookup failure" mapped')
@@ -196,6 +272,8 @@ def no_camera(case):
 
 CASES = (
     ("capture_and_close", {"KESTREL_SIM_CAMERAS": "1"}, capture_and_close),
+    ("live_view_and_movie", {"KESTREL_SIM_CAMERAS": "1", "KESTREL_SIM_TIME_FACTOR": "1"},
+     live_view_and_movie),
     ("no_camera", {"KESTREL_SIM_CAMERAS": "0"}, no_camera),
 )
 

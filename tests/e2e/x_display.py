@@ -144,6 +144,16 @@ class XSession:
         window.send_event(message, event_mask=X.NoEventMask)
         self.display.sync()
 
+    def pixel(self, x, y):
+        """The colour of one screen pixel as (red, green, blue)."""
+        data = self.root.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+        return data[2], data[1], data[0]
+
+    def region_digest(self, x, y, width, height):
+        """A digest of the pixels of a screen rectangle, to tell whether the picture changed."""
+        image = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return hash(bytes(image.data))
+
     def distinct_colours(self, x, y, width, height, step=7):
         """The number of different colours among every step-th pixel of a screen rectangle."""
         image = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)

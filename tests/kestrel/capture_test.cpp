@@ -1,16 +1,20 @@
 #include "kestrel_fixture.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 using ::testing::ElementsAre;
 
 namespace {
 
-constexpr int32_t kSingleJpeg = 0x0013FF0F; // Large JPEG Fine
+constexpr int32_t kSingleJpeg = 0x0013FF0F;  // Large JPEG Fine
 constexpr int32_t kRawPlusJpeg = 0x00640013; // Large KR2 Loseless + Large JPEG Fine
 
-std::string bytesOf(const std::vector<unsigned char>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string bytesOf(const std::vector<unsigned char>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 } // namespace
 
@@ -74,11 +78,13 @@ TEST_F(KestrelTest, OneFilePerShotLandsInEntryZero) {
     EXPECT_STREQ(savedFileNames[0], files[0].c_str());
     EXPECT_STREQ(fname, files[0].c_str());
     EXPECT_EQ(workDir.read(files[0]), bytesOf(kestrel_sim::lastPictureBytes()));
-    EXPECT_NE(output.debugText().find("filename is [" + files[0] + "]->[" + files[0] + "]\n"), std::string::npos);
+    EXPECT_NE(output.debugText().find("filename is [" + files[0] + "]->[" + files[0] + "]\n"),
+              std::string::npos);
 }
 
 TEST_F(KestrelTest, TwoFilesPerShotLandInEntriesOneThenZero) {
-    kestrel_sim::setPropertyChoices(KCS_PROP_IMAGE_QUALITY, {kSingleJpeg, kRawPlusJpeg}, kRawPlusJpeg);
+    kestrel_sim::setPropertyChoices(KCS_PROP_IMAGE_QUALITY, {kSingleJpeg, kRawPlusJpeg},
+                                    kRawPlusJpeg);
     auto camera = openCamera();
     imagesPerShot = 2;
     camera->takePictureToFile();
@@ -151,7 +157,8 @@ TEST_F(KestrelTest, CameraFileNamesAreNeverUsedAsPaths) {
         } else {
             EXPECT_EQ(dir.files(), std::vector<std::string>{c.written});
             EXPECT_EQ(camera->captureOk, 1);
-            EXPECT_EQ(std::string(savedFileNames[0]), c.written.substr(0, kSavedFileNameLength - 1));
+            EXPECT_EQ(std::string(savedFileNames[0]),
+                      c.written.substr(0, kSavedFileNameLength - 1));
         }
     }
 }
@@ -169,14 +176,61 @@ TEST_F(KestrelTest, UnexpectedDownloadsStayInsideTheNameEntries) {
     EXPECT_NE(output.debugText().find("download not expected\n"), std::string::npos);
 }
 
-TEST_F(KestrelTest, FailedDownloadLeavesNoFileAndTheWaitGivesUp) {
+TEST_F(KestrelTest, FailedDownloadLeavesNoFileAndEndsTheWait) {
     auto camera = openCamera();
-    camera->downloadTimeoutMs = 100;
     kestrel_sim::failCall("KcsDownload", 1, KCS_ERR_TRANSFER);
     camera->takePictureToFile();
     EXPECT_EQ(camera->captureOk, 0);
     EXPECT_TRUE(workDir.files().empty());
-    EXPECT_NE(output.debugText().find("download wait timed out\n"), std::string::npos);
+    EXPECT_EQ(output.debugText().find("download wait timed out\n"), std::string::npos);
+    EXPECT_EQ(filesRemaining, 0);
+}
+
+// Both captures point the camera at the PC and give it the PC's capacity before the command,
+// also right after a movie, which left the save target on the card.
+TEST_F(KestrelTest, CapturesSetSaveTargetAndCapacityBeforeTheCommand) {
+    using Capture = void (KestrelCamera::*)();
+    for (const Capture capture : {&KestrelCamera::takePicture, &KestrelCamera::takePictureToFile}) {
+        auto camera = openCamera();
+        camera->startMovie();
+        camera->stopMovie();
+        while (!downloadComplete && platform::waitMessage()) {
+        }
+        kestrel_sim::clearCallLog();
+        ((*camera).*capture)();
+        EXPECT_EQ(camera->captureOk, 1);
+        int saveTo = -1;
+        int capacity = -1;
+        int command = -1;
+        const std::vector<kestrel_sim::Call> log = kestrel_sim::callLog();
+        for (int i = 0; i < static_cast<int>(log.size()); ++i) {
+            const kestrel_sim::Call& call = log[i];
+            if (call.function == "KcsSetPropertyData" && call.args.size() == 5 &&
+                call.args[1] == KCS_PROP_SAVE_TO && call.args[4] == KCS_SAVE_TO_HOST)
+                saveTo = i;
+            if (call.function == "KcsSetCapacity" && call.args.size() == 4 &&
+                call.args[1] == 0x7FFFFFFF && call.args[2] == 0x1000 && call.args[3] == 1)
+                capacity = i;
+            if (call.function == "KcsSendCommand" && command < 0)
+                command = i;
+        }
+        EXPECT_GE(saveTo, 0);
+        EXPECT_GT(capacity, saveTo);
+        EXPECT_GT(command, capacity);
+    }
+}
+
+// The time limit counts from the start of each capture, not from the camera's last event.
+TEST_F(KestrelTest, CaptureAfterALongIdleTimeWaitsItsFullTime) {
+    auto camera = openCamera();
+    camera->takePicture();
+    ASSERT_EQ(camera->captureOk, 1);
+    camera->downloadTimeoutMs = 400; // the wait also wakes every 100 ms to test the limit
+    std::this_thread::sleep_for(std::chrono::milliseconds(450)); // idle, longer than the limit
+    kestrel_sim::setTimeFactor(0.5); // the file comes 150 ms after the command
+    camera->takePictureToFile();
+    EXPECT_EQ(camera->captureOk, 1);
+    EXPECT_EQ(output.debugText().find("download wait timed out\n"), std::string::npos);
 }
 
 TEST_F(KestrelTest, FailedCompletionStillCounts) {

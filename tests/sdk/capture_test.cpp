@@ -1,6 +1,7 @@
 // Shots: the files the image quality asks for, their names and their real content.
 #include "sdk_test_support.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 
@@ -72,6 +73,7 @@ TEST_F(CaptureTest, ShotsAreNumberedAndDiffer) {
 TEST_F(CaptureTest, SettingsInForceShowInThePicture) {
     auto pictureWith = [this](uint32_t id, int32_t value) {
         kestrel_sim::reset();
+        sendShotsToPc(camera);
         setProperty(id, value);
         shoot();
         return decodeJpeg(downloadToMemory(collector.deliveries.back().item));
@@ -104,21 +106,74 @@ TEST_F(CaptureTest, RefusedCommandMakesNothing) {
     EXPECT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_ERR_DEVICE_BUSY);
     shoot();
     EXPECT_EQ(collector.deliveries.size(), 1u);
-    EXPECT_EQ(kestrel_sim::cardFileNames(), std::vector<std::string>{"KST_0001.JPG"});
+    EXPECT_EQ(kestrel_sim::bufferFileNames(), std::vector<std::string>{"KST_0001.JPG"});
 }
 
-TEST_F(CaptureTest, CardKeepsItemsUntilDeleted) {
-    setProperty(KCS_PROP_IMAGE_QUALITY, kKr2AndLargeJpeg);
-    shoot(2);
-    EXPECT_EQ(kestrel_sim::cardFileNames(),
-              (std::vector<std::string>{"KST_0001.KR2", "KST_0001.JPG"}));
-    EXPECT_EQ(kestrel_sim::cardFileBytes("KST_0001.JPG"), kestrel_sim::lastPictureBytes());
-    ASSERT_EQ(KcsDeleteDirectoryItem(collector.deliveries[0].item), KCS_OK);
-    EXPECT_EQ(kestrel_sim::cardFileNames(), std::vector<std::string>{"KST_0001.JPG"});
-    EXPECT_EQ(KcsDeleteDirectoryItem(collector.deliveries[0].item), KCS_ERR_INVALID_PARAMETER);
-    KcsRef stream = nullptr;
-    ASSERT_EQ(KcsCreateMemoryStream(0, &stream), KCS_OK);
-    EXPECT_EQ(KcsDownload(collector.deliveries[0].item, 1, stream), KCS_ERR_TRANSFER);
+// Where the save target puts a shot, whether the PC hears of it, and what stays in the camera
+// once the PC has completed the download and once it has deleted the item.
+TEST_F(CaptureTest, SaveTargetDecidesWhereTheShotLives) {
+    struct Case {
+        int32_t saveTo;
+        bool announced;
+        std::vector<std::string> card, buffer, afterCompletion, afterDeletion;
+    };
+    const std::vector<std::string> shot = {"KST_0001.JPG"};
+    const std::vector<std::string> none;
+    const Case cases[] = {
+        {KCS_SAVE_TO_CAMERA, false, shot, none, shot, shot},
+        {KCS_SAVE_TO_HOST, true, none, shot, none, none},
+        {3, true, shot, none, shot, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saveTo);
+        kestrel_sim::reset();
+        collector.releaseAll();
+        setProperty(KCS_PROP_SAVE_TO, c.saveTo);
+        ASSERT_EQ(KcsSetCapacity(camera, Capacity{0x7FFFFFFF, 0x1000, 1}), KCS_OK);
+        ASSERT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_OK);
+        QCoreApplication::processEvents(); // at time factor 0 an event comes at once
+        EXPECT_EQ(collector.deliveries.size(), c.announced ? 1u : 0u);
+        EXPECT_EQ(kestrel_sim::cardFileNames(), c.card);
+        EXPECT_EQ(kestrel_sim::bufferFileNames(), c.buffer);
+        if (!c.announced)
+            continue;
+        const KcsRef item = collector.deliveries[0].item;
+        EXPECT_EQ(downloadToMemory(item), kestrel_sim::lastPictureBytes());
+        ASSERT_EQ(KcsDownloadComplete(item), KCS_OK);
+        EXPECT_EQ(kestrel_sim::cardFileNames(), c.afterCompletion);
+        EXPECT_TRUE(kestrel_sim::bufferFileNames().empty());
+        KcsDeleteDirectoryItem(item);
+        EXPECT_EQ(kestrel_sim::cardFileNames(), c.afterDeletion);
+        EXPECT_EQ(kestrel_sim::heldBytes(), 0u);
+        KcsRef stream = nullptr;
+        ASSERT_EQ(KcsCreateMemoryStream(0, &stream), KCS_OK);
+        EXPECT_EQ(KcsDownload(item, 1, stream), KCS_ERR_TRANSFER);
+        KcsRelease(stream);
+    }
+}
+
+// The camera takes the PC's capacity with the save target: without it, or after the target
+// changed, a shot for the PC is refused and nothing is made.
+TEST_F(CaptureTest, ShotForThePcNeedsTheCapacity) {
+    const Capacity room{0x7FFFFFFF, 0x1000, 1};
+    kestrel_sim::reset();
+    KcsTerminateSDK();
+    ASSERT_EQ(KcsInitializeSDK(), KCS_OK);
+    camera = openCamera();
+    setProperty(KCS_PROP_SAVE_TO, KCS_SAVE_TO_HOST);
+    EXPECT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_ERR_COMMAND_REFUSED);
+    ASSERT_EQ(KcsSetCapacity(camera, room), KCS_OK);
+    EXPECT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_OK);
+    setProperty(KCS_PROP_SAVE_TO, KCS_SAVE_TO_HOST);
+    EXPECT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_OK);
+    setProperty(KCS_PROP_SAVE_TO, KCS_SAVE_TO_CAMERA);
+    EXPECT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_OK);
+    setProperty(KCS_PROP_SAVE_TO, KCS_SAVE_TO_HOST);
+    EXPECT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_ERR_COMMAND_REFUSED);
+    ASSERT_EQ(KcsSetCapacity(camera, Capacity{0, 0x1000, 1}), KCS_OK);
+    EXPECT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_ERR_COMMAND_REFUSED);
+    EXPECT_EQ(kestrel_sim::bufferFileNames().size(), 2u);
+    EXPECT_EQ(kestrel_sim::cardFileNames().size(), 1u);
 }
 
 class PictureSizeTest : public CameraTest, public testing::WithParamInterface<uint64_t> {};

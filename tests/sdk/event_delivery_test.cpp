@@ -43,12 +43,12 @@ TEST_F(EventDeliveryTest, AnnounceEventIsSettable) {
     }
 }
 
-TEST_F(EventDeliveryTest, NoHandlerNoEventButTheItemStaysOnTheCard) {
+TEST_F(EventDeliveryTest, NoHandlerNoEventButTheCameraKeepsThePicture) {
     ASSERT_EQ(KcsSetObjectEventHandler(camera, KCS_EVENT_ALL_OBJECT, nullptr, nullptr), KCS_OK);
     ASSERT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_OK);
     QCoreApplication::processEvents();
     EXPECT_TRUE(collector.deliveries.empty());
-    EXPECT_EQ(kestrel_sim::cardFileNames(), std::vector<std::string>{"KST_0001.JPG"});
+    EXPECT_EQ(kestrel_sim::bufferFileNames(), std::vector<std::string>{"KST_0001.JPG"});
 }
 
 TEST_F(EventDeliveryTest, ExtraItemsAreAnnouncedAfterTheShotsFiles) {

@@ -150,6 +150,7 @@ TEST_F(LifecycleTest, TerminateCancelsPendingDeliveries) {
         ASSERT_EQ(KcsSetObjectEventHandler(camera, KCS_EVENT_ALL_OBJECT, &EventCollector::handle,
                                            &collector),
                   KCS_OK);
+        sendShotsToPc(camera);
         ASSERT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_OK);
         ASSERT_EQ(KcsTerminateSDK(), KCS_OK);
         ASSERT_EQ(KcsInitializeSDK(), KCS_OK);
@@ -157,6 +158,7 @@ TEST_F(LifecycleTest, TerminateCancelsPendingDeliveries) {
         ASSERT_EQ(KcsSetObjectEventHandler(camera, KCS_EVENT_ALL_OBJECT, &EventCollector::handle,
                                            &collector),
                   KCS_OK);
+        sendShotsToPc(camera);
         ASSERT_EQ(KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0), KCS_OK);
         // The second shot is due after the first, so its arrival means the first was dropped.
         ASSERT_TRUE(waitUntil([&] { return !collector.deliveries.empty(); }));

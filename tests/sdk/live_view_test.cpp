@@ -2,6 +2,9 @@
 // system, focus information and the battery level.
 #include "sdk_test_support.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace sdk_test;
 
 namespace {
@@ -73,11 +76,48 @@ TEST_F(LiveViewTest, ForcedNotReadyAnswersComeFirst) {
     EXPECT_EQ(fetch(), KCS_OK);
 }
 
-TEST_F(LiveViewTest, AFrameBeforeTheNextIsDueIsNotReady) {
+// At the camera's own pace: "not ready" while live view starts up, then each download gets a
+// newer frame than the last, waiting for it when needed, never sooner than the camera makes
+// it; a download after a pause gets the newest frame.
+TEST_F(LiveViewTest, FramesComeAtTheCamerasPace) {
+    using namespace std::chrono;
+    kestrel_sim::setTimeFactor(1);
+    const duration<double, std::milli> period(1000.0 / 30);
+    const auto on = steady_clock::now();
     outputToPc();
-    kestrel_sim::setTimeFactor(1000);
-    EXPECT_EQ(fetch(), KCS_OK);
     EXPECT_EQ(fetch(), KCS_ERR_NOT_READY);
+    const auto deadline = on + seconds(10);
+    KcsError answer = KCS_ERR_NOT_READY;
+    while (answer == KCS_ERR_NOT_READY && steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(5));
+        answer = fetch();
+    }
+    ASSERT_EQ(answer, KCS_OK);
+    EXPECT_GE(steady_clock::now() - on, milliseconds(300));
+    // No frame is there before the camera has made it.
+    const auto madeBy = [&](long long number) {
+        return on + milliseconds(300) + duration_cast<nanoseconds>(period * number);
+    };
+    long long previous = kestrel_sim::liveViewFrameNumber();
+    Bytes previousBytes = frameBytes();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(fetch(), KCS_OK);
+        const long long number = kestrel_sim::liveViewFrameNumber();
+        EXPECT_GT(number, previous);
+        EXPECT_LE(madeBy(number), steady_clock::now());
+        EXPECT_NE(frameBytes(), previousBytes);
+        previous = number;
+        previousBytes = frameBytes();
+    }
+    std::this_thread::sleep_for(duration_cast<nanoseconds>(period * 5));
+    ASSERT_EQ(fetch(), KCS_OK);
+    EXPECT_GE(kestrel_sim::liveViewFrameNumber(), previous + 5);
+
+    setProperty(KCS_PROP_LIVE_VIEW_OUTPUT, KCS_OUTPUT_CAMERA_SCREEN);
+    EXPECT_EQ(fetch(), KCS_ERR_NOT_READY);
+    outputToPc();
+    EXPECT_EQ(fetch(), KCS_ERR_NOT_READY);
+    EXPECT_EQ(kestrel_sim::liveViewFrameNumber(), -1);
 }
 
 TEST_F(LiveViewTest, TruncatedFramesAreDeliveredCut) {

@@ -59,7 +59,8 @@ TEST_F(MovieTest, StopAnnouncesAMovieFileOnTheCard) {
     EXPECT_EQ(movie.fileName, "KST_0002.AVI");
     EXPECT_EQ(kestrel_sim::cardFileNames().back(), "KST_0002.AVI");
     EXPECT_EQ(KcsDeleteDirectoryItem(movie.item), KCS_OK);
-    EXPECT_EQ(kestrel_sim::cardFileNames(), std::vector<std::string>{"KST_0001.JPG"});
+    EXPECT_TRUE(kestrel_sim::cardFileNames().empty());
+    EXPECT_EQ(kestrel_sim::bufferFileNames(), std::vector<std::string>{"KST_0001.JPG"});
 }
 
 TEST_F(MovieTest, MovieIsAMotionJpegAviWithAnIndex) {

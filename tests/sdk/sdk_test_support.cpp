@@ -106,12 +106,19 @@ KcsRef SdkTest::openCamera(int index) {
     return camera;
 }
 
+void SdkTest::sendShotsToPc(KcsRef camera) {
+    const int32_t toPc = KCS_SAVE_TO_HOST;
+    EXPECT_EQ(KcsSetPropertyData(camera, KCS_PROP_SAVE_TO, 0, sizeof toPc, &toPc), KCS_OK);
+    EXPECT_EQ(KcsSetCapacity(camera, Capacity{0x7FFFFFFF, 0x1000, 1}), KCS_OK);
+}
+
 void CameraTest::SetUp() {
     SdkTest::SetUp();
     camera = openCamera();
     ASSERT_EQ(
         KcsSetObjectEventHandler(camera, KCS_EVENT_ALL_OBJECT, &EventCollector::handle, &collector),
         KCS_OK);
+    sendShotsToPc(camera);
 }
 
 void CameraTest::shoot(size_t count) {

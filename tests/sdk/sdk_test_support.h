@@ -59,9 +59,11 @@ class SdkTest : public testing::Test {
 
     // The first camera of a fresh list, session opened; the list is released.
     KcsRef openCamera(int index = 0);
+    // Shots of the camera go to the PC: save target 2 and the PC's capacity.
+    static void sendShotsToPc(KcsRef camera);
 };
 
-// An open first camera whose object events go to collector.
+// An open first camera whose object events go to collector and whose shots go to the PC.
 class CameraTest : public SdkTest {
   protected:
     void SetUp() override;

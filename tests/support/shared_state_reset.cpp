@@ -1,7 +1,7 @@
 #include "shared_state_reset.h"
 
-#include "state/shared_state.h"
 #include "kestrel/kestrel_state.h"
+#include "state/shared_state.h"
 
 void resetSharedState() {
     fileto = 0;
@@ -11,6 +11,7 @@ void resetSharedState() {
     savedFileNames[0][0] = savedFileNames[1][0] = '\0';
     downloadComplete = 0;
     transfered = 0;
+    downloadFailed = 0;
     transferFailed = 0;
     liveViewRunning = 0;
     liveViewStreamRef = nullptr;

@@ -71,8 +71,12 @@ void setNextFileName(const std::string& name);
 void setPictureSize(uint64_t bytes);
 // The bytes of the last picture the camera produced, as stored on its card.
 std::vector<unsigned char> lastPictureBytes();
-// Names of the items still on the camera card.
+// Names of the items on the camera card, and of the pictures the camera keeps in its buffer
+// for the PC until their download is complete.
 std::vector<std::string> cardFileNames();
+std::vector<std::string> bufferFileNames();
+// Bytes of every item the camera holds, on its card and in its buffer.
+uint64_t heldBytes();
 // The bytes of the card item of that name (the first one if several share it); empty if none.
 std::vector<unsigned char> cardFileBytes(const std::string& name);
 
@@ -87,6 +91,9 @@ void setLiveViewSize(int width, int height);
 void setCoordinateSystem(int width, int height);
 // Pace of live view at time factor 1 (default 30 frames per second); 0: no pacing.
 void setLiveViewFrameRate(double framesPerSecond);
+// The camera's number of the live-view frame delivered last, counted from 0 since the PC
+// output went on; -1 before the first.
+long long liveViewFrameNumber();
 // Focus points reported through KCS_PROP_FOCUS_INFO, with the point count field as given
 // (may exceed the points or the record). Clears the simulated autofocus state.
 void setFocusPoints(const std::vector<FocusPoint>& points, uint32_t reportedCount);

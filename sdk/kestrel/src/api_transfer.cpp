@@ -13,7 +13,7 @@ using namespace kestrel_sdk;
 
 namespace {
 
-bool onCard(const ItemObject& item) {
+bool stillHeld(const ItemObject& item) {
     return sdk().devices[item.device].card.contains(item.item.serial);
 }
 
@@ -90,15 +90,23 @@ KcsError KcsDownload(KcsRef item, uint64_t size, KcsRef stream) {
     std::shared_ptr<Stream> target = registry().find<Stream>(stream);
     if (source == nullptr || target == nullptr)
         return KCS_ERR_INVALID_HANDLE;
-    if (!onCard(*source))
+    if (!stillHeld(*source))
         return KCS_ERR_TRANSFER;
     return transferItem(*source, size, *target);
 }
 
+// A picture kept for the PC leaves the camera's buffer; items on the card stay.
 KcsError KcsDownloadComplete(KcsRef item) {
     if (KcsError result = beginCall("KcsDownloadComplete", {handleArg(item)}))
         return result;
-    return registry().find<ItemObject>(item) == nullptr ? KCS_ERR_INVALID_HANDLE : KCS_OK;
+    std::shared_ptr<ItemObject> object = registry().find<ItemObject>(item);
+    if (object == nullptr)
+        return KCS_ERR_INVALID_HANDLE;
+    CameraCard& card = sdk().devices[object->device].card;
+    const CardItem* held = card.find(object->item.serial);
+    if (held != nullptr && held->storage == Storage::Buffer)
+        card.remove(held->serial);
+    return KCS_OK;
 }
 
 KcsError KcsGetPointer(KcsRef stream, void** pointer) {

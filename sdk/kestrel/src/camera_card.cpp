@@ -39,11 +39,20 @@ const CardItem* CameraCard::findByName(const std::string& name) const {
     return nullptr;
 }
 
-std::vector<std::string> CameraCard::names() const {
+std::vector<std::string> CameraCard::names(Storage storage) const {
     std::vector<std::string> result;
-    for (const CardItem& item : items_)
-        result.push_back(item.name);
+    for (const CardItem& item : items_) {
+        if (item.storage == storage)
+            result.push_back(item.name);
+    }
     return result;
+}
+
+uint64_t CameraCard::heldBytes() const {
+    uint64_t total = 0;
+    for (const CardItem& item : items_)
+        total += item.data->size();
+    return total;
 }
 
 void CameraCard::clear() {

@@ -1,4 +1,5 @@
-// The files a simulated camera holds on its card until the program deletes them.
+// The files a simulated camera holds: on its card until the program deletes them, or in its
+// buffer for the PC until the PC completes their download.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +21,14 @@ enum ItemFormat : uint32_t {
     kFormatMovie = 0x100,
 };
 
+enum class Storage { Card, Buffer };
+
 struct CardItem {
     uint64_t serial = 0; // unique per card, never reused
     std::string name;    // as the camera names it, possibly hostile in tests
     SharedBytes data;
     uint32_t format = 0;
+    Storage storage = Storage::Card;
 };
 
 class CameraCard {
@@ -35,7 +39,9 @@ class CameraCard {
     bool contains(uint64_t serial) const;
     const CardItem* find(uint64_t serial) const;
     const CardItem* findByName(const std::string& name) const;
-    std::vector<std::string> names() const;
+    std::vector<std::string> names(Storage storage) const;
+    // Bytes of every item held, on the card and in the buffer.
+    uint64_t heldBytes() const;
     void clear();
 
   private:

@@ -1,5 +1,6 @@
 #include "camera_properties.h"
 
+#include "live_view.h"
 #include "movie_recorder.h"
 
 #include <algorithm>
@@ -59,7 +60,12 @@ KcsError writeCameraProperty(Device& device, uint32_t property, uint32_t size, c
         return KCS_ERR_INVALID_PARAMETER;
     if (property == KCS_PROP_MOVIE_RECORD)
         return value == KCS_MOVIE_START ? startMovie(device) : stopMovie(device);
+    const int32_t previous = device.properties.value(property);
     device.properties.setValue(property, value);
+    if (property == KCS_PROP_LIVE_VIEW_OUTPUT)
+        liveViewOutputChanged(device, previous, value);
+    if (property == KCS_PROP_SAVE_TO && value != previous)
+        device.capacity = Capacity{}; // a new save target takes the PC's capacity anew
     return KCS_OK;
 }
 

@@ -1,5 +1,6 @@
 // Property access on a camera and on a live-view frame: sizes, values, allowed values and
-// writes with their effects (movie start and stop).
+// writes with their effects (movie start and stop, live view's start-up, the save target
+// asking for the PC's capacity anew).
 #pragma once
 
 #include "device.h"

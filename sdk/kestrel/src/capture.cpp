@@ -65,6 +65,10 @@ void addExtraItems(Device& device, std::vector<CardItem>& items, const StillScen
 KcsError takePicture(Device& device) {
     if (device.movie.recording)
         return KCS_ERR_DEVICE_BUSY;
+    const int32_t saveTo = device.properties.value(KCS_PROP_SAVE_TO);
+    const bool toPc = saveTo == KCS_SAVE_TO_HOST || saveTo == kSaveToBoth;
+    if (toPc && !device.hasHostCapacity())
+        return KCS_ERR_COMMAND_REFUSED;
     ImageQuality quality =
         decodeImageQuality(static_cast<uint32_t>(device.properties.value(KCS_PROP_IMAGE_QUALITY)));
     int number = ++device.fileNumber;
@@ -78,7 +82,10 @@ KcsError takePicture(Device& device) {
 
     Clock::duration delay = scaledDelay(kCaptureMilliseconds);
     for (CardItem& item : items) {
+        item.storage = saveTo == KCS_SAVE_TO_HOST ? Storage::Buffer : Storage::Card;
         uint64_t serial = device.card.add(std::move(item));
+        if (!toPc)
+            continue;
         announceItem(device.index, serial, device.capture.announceEvent, delay);
         delay += scaledDelay(kNextFileMilliseconds);
     }

@@ -34,6 +34,10 @@ std::string Device::takeFileName(const std::string& cameraName) {
     return name;
 }
 
+bool Device::hasHostCapacity() const {
+    return capacity.freeClusters > 0 && capacity.bytesPerSector > 0;
+}
+
 std::string defaultModelName(int deviceIndex) {
     return deviceIndex == 0 ? "Kestrel KX-7" : "Kestrel KX-5 Mark II";
 }

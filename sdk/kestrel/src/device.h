@@ -6,6 +6,7 @@
 #include "camera_card.h"
 #include "focus_model.h"
 #include "kcsdk.h"
+#include "live_view_pace.h"
 #include "property_store.h"
 #include "sim_timing.h"
 
@@ -37,8 +38,7 @@ struct LiveViewState {
     int notReadyFrames = 0;
     int truncatedFrames = 0;
     size_t truncatedLength = 0;
-    int nextPosition = 0; // in the loop of frames
-    Clock::time_point nextFrameDue{};
+    LiveViewPace pace;
 };
 
 struct MovieState {
@@ -56,6 +56,8 @@ class Device {
     void closeLink();
     // The name for the next file: the test's name if one is pending, else the given one.
     std::string takeFileName(const std::string& cameraName);
+    // The PC has told the camera how much room it has for pictures.
+    bool hasHostCapacity() const;
 
     const int index;
     std::string model;

@@ -6,6 +6,13 @@
 #include <algorithm>
 
 namespace kestrel_sdk {
+namespace {
+
+bool pcOutput(int32_t device) {
+    return (static_cast<uint32_t>(device) & KCS_OUTPUT_PC) != 0;
+}
+
+} // namespace
 
 KcsError downloadLiveViewFrame(Device& device, LiveViewFrameObject& frame) {
     LiveViewState& live = device.liveView;
@@ -13,15 +20,12 @@ KcsError downloadLiveViewFrame(Device& device, LiveViewFrameObject& frame) {
         --live.notReadyFrames;
         return KCS_ERR_NOT_READY;
     }
-    if ((device.properties.value(KCS_PROP_LIVE_VIEW_OUTPUT) & KCS_OUTPUT_PC) == 0)
+    if (!pcOutput(device.properties.value(KCS_PROP_LIVE_VIEW_OUTPUT)))
         return KCS_ERR_NOT_READY;
-    Clock::time_point now = Clock::now();
-    if (now < live.nextFrameDue)
+    std::optional<long long> number = live.pace.takeFrame(live.framesPerSecond);
+    if (!number)
         return KCS_ERR_NOT_READY;
-    if (live.framesPerSecond > 0)
-        live.nextFrameDue = now + scaledDelay(1000.0 / live.framesPerSecond);
-    int position = live.nextPosition;
-    live.nextPosition = (position + 1) % LiveViewFrames::kLoopLength;
+    const int position = static_cast<int>(*number % LiveViewFrames::kLoopLength);
     SharedBytes bytes = liveViewFrames().frame(live.width, live.height, position);
     size_t length = bytes->size();
     if (live.truncatedFrames > 0) {
@@ -34,6 +38,13 @@ KcsError downloadLiveViewFrame(Device& device, LiveViewFrameObject& frame) {
     frame.coordinates = live.coordinates;
     device.focus.frameDelivered(position);
     return KCS_OK;
+}
+
+void liveViewOutputChanged(Device& device, int32_t previous, int32_t now) {
+    if (pcOutput(now) && !pcOutput(previous))
+        device.liveView.pace.start();
+    else if (!pcOutput(now))
+        device.liveView.pace.stop();
 }
 
 } // namespace kestrel_sdk

@@ -1,5 +1,6 @@
-// Serving live-view frames: one JPEG of the moving scene per download when the PC output is
-// on and the next frame is due (about 30 per second at time factor 1), else "not ready".
+// Serving live-view frames: while the PC output is on, after a short start-up, each download
+// gets the camera's next frame of the moving scene (about 30 per second at time factor 1);
+// before that, and while the output is off, "not ready".
 #pragma once
 
 #include "device.h"
@@ -8,5 +9,9 @@
 namespace kestrel_sdk {
 
 KcsError downloadLiveViewFrame(Device& device, LiveViewFrameObject& frame);
+
+// The live-view output device (property 0x500) changes: the PC output's start-up begins
+// when its bit goes on.
+void liveViewOutputChanged(Device& device, int32_t previous, int32_t now);
 
 } // namespace kestrel_sdk

@@ -118,7 +118,15 @@ std::vector<unsigned char> lastPictureBytes() {
 }
 
 std::vector<std::string> cardFileNames() {
-    return firstCamera().card.names();
+    return firstCamera().card.names(Storage::Card);
+}
+
+std::vector<std::string> bufferFileNames() {
+    return firstCamera().card.names(Storage::Buffer);
+}
+
+uint64_t heldBytes() {
+    return firstCamera().card.heldBytes();
 }
 
 std::vector<unsigned char> cardFileBytes(const std::string& name) {
@@ -146,6 +154,10 @@ void setCoordinateSystem(int width, int height) {
 
 void setLiveViewFrameRate(double framesPerSecond) {
     firstCamera().liveView.framesPerSecond = std::max(framesPerSecond, 0.0);
+}
+
+long long liveViewFrameNumber() {
+    return firstCamera().liveView.pace.lastTaken();
 }
 
 void setFocusPoints(const std::vector<FocusPoint>& points, uint32_t reportedCount) {

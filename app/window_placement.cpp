@@ -1,0 +1,9 @@
+#include "window_placement.h"
+
+#include <algorithm>
+
+QPoint fitOnScreen(QPoint wanted, QSize frame, const QRect& available) {
+    const int x = std::min(wanted.x(), available.x() + available.width() - frame.width());
+    const int y = std::min(wanted.y(), available.y() + available.height() - frame.height());
+    return {std::max(x, available.left()), std::max(y, available.top())};
+}

@@ -1,0 +1,11 @@
+// Where a window goes on the screen: at its wanted position wherever its frame fits the
+// screen's available area, else moved left and up just enough to fit.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// The frame's top-left corner: wanted when the frame fits there; otherwise moved left and up
+// until it fits. A frame larger than the area starts at the area's left or top edge.
+QPoint fitOnScreen(QPoint wanted, QSize frame, const QRect& available);
