@@ -39,6 +39,8 @@ std::optional<QRectF> kestrelAfOutline(QSizeF control, QSize bitmap, const Kestr
 
 std::optional<QRectF> heronAfOutline(QSizeF control, QSize bitmap, int centreX, int centreY,
                                      int32_t areaWidth, int32_t areaHeight) {
+    if (areaWidth <= 0 || areaHeight <= 0)
+        return std::nullopt;
     const int64_t halfWidth = areaWidth / 2;
     const int64_t halfHeight = areaHeight / 2;
     const auto edge = [](int64_t v) { return cutToInt(static_cast<double>(v)); };

@@ -28,7 +28,8 @@ struct KestrelAfFrame {
 std::optional<QRectF> kestrelAfOutline(QSizeF control, QSize bitmap, const KestrelAfFrame& frame);
 
 // The Heron AF area (width x height in control units), centred on the control's centre
-// (centreX, centreY), in pixels of the picture; nothing when the control has no size.
+// (centreX, centreY), in pixels of the picture; nothing when the control has no size or the
+// camera reported no area (0 wide or high).
 std::optional<QRectF> heronAfOutline(QSizeF control, QSize bitmap, int centreX, int centreY,
                                      int32_t areaWidth, int32_t areaHeight);
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -169,6 +170,8 @@ void TForm1::destroyCamera() {
         theCamera->releaseKcsRef(liveViewStreamRef);
         liveViewStreamRef = nullptr;
     }
+    std::free(liveViewBlock);
+    liveViewBlock = nullptr;
     delete theCamera;
     theCamera = nullptr;
 }

@@ -42,10 +42,12 @@ void TForm1::LiveViewClick() {
         liveViewCycle(centreX, centreY);
 }
 
-// Every switch-off: the camera's live view, the flag, the window and the button colour.
+// Every switch-off: the camera's live view, the flag, the last frame, the window and the
+// button colour. Switch-offs run between two cycles of the loop, so the frame is no longer used.
 void TForm1::switchLiveViewOff() {
     theCamera->liveViewOff();
     liveViewRunning = 0;
+    releasePreviousFrame();
     Form2->hide();
     ui->LiveView->setColor(QColor::fromRgba(kLiveViewOffColour));
 }

@@ -146,6 +146,8 @@ void AppFunctionsTest::outline_data() {
     const QSize control(640, 360);
     QTest::newRow("heron 100x60 centred")
         << true << control << QRect(0, 0, 100, 60) << QSize() << QRectF(270, 150, 100, 60);
+    QTest::newRow("heron no area wide") << true << control << QRect(0, 0, 0, 60) << QSize() << QRectF();
+    QTest::newRow("heron no area high") << true << control << QRect(0, 0, 100, 0) << QSize() << QRectF();
     QTest::newRow("kestrel coordinates equal the control")
         << false << control << QRect(QPoint(100, 50), QPoint(300, 150)) << control
         << QRectF(100, 50, 200, 100);

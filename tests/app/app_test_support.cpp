@@ -41,13 +41,29 @@ std::string& collectedDebugText() {
     return text;
 }
 
+heron_sim::Control*& attachedHeron() {
+    static heron_sim::Control* control = nullptr;
+    return control;
+}
+
 } // namespace
 
 const std::string& debugText() {
     return collectedDebugText();
 }
 
+heron_sim::Control& useHeronModule() {
+    if (attachedHeron() == nullptr) {
+        const QString link = QDir::current().filePath(QStringLiteral("heron.hmd"));
+        QFile::link(QStringLiteral(HERON_MODULE_PATH), link);
+        attachedHeron() = heron_sim::attach(HERON_MODULE_PATH);
+    }
+    return *attachedHeron();
+}
+
 void resetProgramState() {
+    if (attachedHeron() != nullptr)
+        attachedHeron()->reset();
     collectedDebugText().clear();
     platform::setDebugSink([](std::string_view text) { collectedDebugText() += text; });
     platform::setStdoutSink([](std::string_view) {});

@@ -3,6 +3,7 @@
 // modal message boxes closed from a timer, and actions run inside the live-view loop.
 #pragma once
 
+#include "heron_module_sim.h"
 #include "kcsdk_sim.h"
 
 #include <QObject>
@@ -19,7 +20,11 @@ class TForm1;
 
 namespace app_test {
 
-// Back to a fresh program: simulated camera (no delays), shared values, quit mark, sleeps
+// The simulated Heron camera: the stand-in module linked into the working directory, where the
+// program finds it, and its control. From the first call on, each reset resets it too.
+heron_sim::Control& useHeronModule();
+
+// Back to a fresh program: simulated cameras (no delays), shared values, quit mark, sleeps
 // that return at once, debug output and standard output collected afresh.
 void resetProgramState();
 // What the program wrote to the debug output since the reset.
