@@ -1,7 +1,7 @@
-"""End-to-end test: camera-remote on the simulated Kestrel camera under a private Xvfb server,
-driven through X as a user would, checked by the files it writes and its diagnostics.
+"""End-to-end test: camera-remote on the simulated Kestrel and Heron cameras under a private Xvfb
+server, driven through X as a user would, checked by the files it writes and its diagnostics.
 
-Usage: camera_remote_e2e.py --program PATH --artifacts DIR
+Usage: camera_remote_e2e.py --program PATH --heron-module PATH --artifacts DIR
 Screenshots and the program's output of each case are kept in DIR."""
 
 import argparse
@@ -26,6 +26,8 @@ TO_FILE = (1072, 64, 73, 33)
 LIVE_VIEW = (1048, 272, 97, 49)
 MOVIE = (1056, 394, 60, 60)
 MOVIE_FILL_POINT = (1056 + 30, 394 + 50)  # inside the round button, below its text
+HERON = (1049 + 24, 480 + 73, 80, 19)
+BOTH = (1184, 520, 80, 22)
 IMAGE1 = (8, 8, 1022, 680)
 PICTURE_COLOURS = 8
 LIVE_VIEW_TITLE = "Live View"
@@ -90,13 +92,15 @@ def screenshot(display_name, path):
 class Case:
     """A fresh Xvfb server and working directory for one run of the program."""
 
-    def __init__(self, name, program, artifacts, camera_env):
+    def __init__(self, name, program, artifacts, camera_env, heron_module=None):
         self.name = name
         self.artifacts = artifacts
         self.server = XvfbServer(*SCREEN_SIZE, artifacts / f"{name}.xvfb.log")
         try:
             self.x = XSession(self.server.name)
             self.workdir = Path(tempfile.mkdtemp(prefix=f"camera-remote-e2e-{name}-"))
+            if heron_module is not None:
+                shutil.copy(heron_module, self.workdir / "heron.hmd")
             self.run = ProgramRun(program, self.workdir, artifacts, name, self.server.name,
                                   camera_env)
         except BaseException:
@@ -258,6 +262,46 @@ def live_view_and_movie(case):
     check(status == 0, f"exit status 0 after closing the main window: it is {status}")
 
 
+def wait_for_files(case, names, what):
+    def complete():
+        present = files_in(case.workdir)
+        return all(name in present and not jpeg_problem(case.workdir / name) for name in names)
+    case.run.wait_running(complete, CAPTURE_TIMEOUT, what)
+
+
+def two_cameras(case):
+    """Kestrel active at start; the Heron camera, selected, shoots to file, with "Both", shows
+    live view and records a movie that lands as a numbered file."""
+    main = check_main_window(case)
+    offset = len(case.run.stderr_text())
+    case.x.click(*screen_point(HERON))
+    case.run.wait_running(lambda: "nofafarea:" in case.run.stderr_text()[offset:],
+                          START_TIMEOUT, 'after "Heron", its AF area listed ("nofafarea:")')
+    case.x.click(*screen_point(TO_FILE))
+    wait_for_files(case, ["Image001.jpg"], '"To File" with the Heron camera writes Image001.jpg')
+    case.x.click(*screen_point(BOTH))
+    case.run.wait_running(lambda: any(f.startswith("KST_") for f in files_in(case.workdir)),
+                          CAPTURE_TIMEOUT, '"Both" writes the Kestrel picture')
+    wait_for_files(case, ["Image002.jpg"], '"Both" writes the Heron picture Image002.jpg')
+    case.x.click(*screen_point(LIVE_VIEW))
+    check_live_view_frames(case)
+    screenshot(case.server.name, case.artifacts / "heron-live-view.png")
+    case.x.click(*screen_point(MOVIE))
+    case.run.wait_running(lambda: movie_fill(case) == (0, 0, 0), LIVE_VIEW_TIMEOUT,
+                          '"Movie" black: recording')
+    check_live_view_frames(case)
+    case.x.click(*screen_point(MOVIE))
+    case.run.wait_running(lambda: "MovieData001.mov was saved.\n" in case.run.stderr_text(),
+                          MOVIE_TIMEOUT, 'the Heron movie saved ("MovieData001.mov was saved.")')
+    data = (case.workdir / "MovieData001.mov").read_bytes()
+    check(data[:4] == b"RIFF" and data[8:12] == b"AVI ",
+          f"MovieData001.mov is an AVI file: it starts with {data[:12]!r}")
+    case.x.request_close(main.window)
+    status = case.run.wait_exit(EXIT_TIMEOUT, "exit after WM_DELETE_WINDOW on the main window")
+    check(status == 0, f"exit status 0 after closing the main window: it is {status}")
+    print(f"  Heron wrote {files_in(case.workdir)}")
+
+
 def no_camera(case):
     windows = case.run.wait_running(case.x.mapped_top_levels, START_TIMEOUT,
                                     'message box "Camera lookup failure" mapped')
@@ -271,17 +315,19 @@ def no_camera(case):
 
 
 CASES = (
-    ("capture_and_close", {"KESTREL_SIM_CAMERAS": "1"}, capture_and_close),
-    ("live_view_and_movie", {"KESTREL_SIM_CAMERAS": "1", "KESTREL_SIM_TIME_FACTOR": "1"},
+    ("capture_and_close", {"KESTREL_SIM_CAMERAS": "1"}, False, capture_and_close),
+    ("live_view_and_movie", {"KESTREL_SIM_CAMERAS": "1", "KESTREL_SIM_TIME_FACTOR": "1"}, False,
      live_view_and_movie),
-    ("no_camera", {"KESTREL_SIM_CAMERAS": "0"}, no_camera),
+    ("two_cameras", {"KESTREL_SIM_CAMERAS": "1", "HERON_SIM_TIME_FACTOR": "1"}, True,
+     two_cameras),
+    ("no_camera", {"KESTREL_SIM_CAMERAS": "0"}, False, no_camera),
 )
 
 
-def run_case(name, camera_env, body, program, artifacts):
+def run_case(name, camera_env, heron_module, body, program, artifacts):
     print(f"== {name}", flush=True)
     try:
-        case = Case(name, program, artifacts, camera_env)
+        case = Case(name, program, artifacts, camera_env, heron_module)
     except Exception as failure:
         print(f"FAIL {name}: start of Xvfb and camera-remote: {failure}")
         return False
@@ -303,11 +349,13 @@ def run_case(name, camera_env, body, program, artifacts):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True, type=Path)
+    parser.add_argument("--heron-module", required=True, type=Path)
     parser.add_argument("--artifacts", required=True, type=Path)
     args = parser.parse_args()
     args.artifacts.mkdir(parents=True, exist_ok=True)
-    results = [run_case(name, env, body, args.program.resolve(), args.artifacts.resolve())
-               for name, env, body in CASES]
+    results = [run_case(name, env, args.heron_module.resolve() if heron else None, body,
+                        args.program.resolve(), args.artifacts.resolve())
+               for name, env, heron, body in CASES]
     print(f"{results.count(True)} passed, {results.count(False)} failed")
     return 0 if all(results) else 1
 
