@@ -4,11 +4,13 @@
 // libjpeg-turbo decode of the same frames measured in the same run; and resident memory over
 // many frames. Real timing (time factor 1, the camera's 30 frames per second): the frames the
 // window shows per second, and the process's CPU time per second of live view.
+// The same real-timing figures for the simulated Heron camera (the stand-in module alone).
 // Options: --quick leaves out the memory run, --real-timing runs only the real-timing part,
 // --snapshots DIR saves what the live-view window showed.
 #include "bench_support.h"
 #include "camera/camera.h"
 #include "camera_remote_application.h"
+#include "heron_module_sim.h"
 #include "image_decoding.h"
 #include "image_view.h"
 #include "kcsdk_sim.h"
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -57,8 +60,12 @@ int framesFetched() {
     return kestrel_sim::callCount("KcsDownloadLiveViewImage");
 }
 
+// The Heron camera's control, once a directory holding its module is the working directory.
+heron_sim::Control* heronCamera = nullptr;
+
 void openWindows(FrameSize size, bool realTiming = false) {
     kestrel_sim::reset();
+    kestrel_sim::setConnectedCameras(heronCamera != nullptr ? 0 : 1);
     kestrel_sim::setTimeFactor(realTiming ? 1 : 0);
     kestrel_sim::setLiveViewFrameRate(realTiming ? kCameraFramesPerSecond : 0);
     kestrel_sim::setLiveViewSize(size.width, size.height);
@@ -208,8 +215,9 @@ void benchRealTiming(FrameSize size) {
     const double seconds = std::chrono::duration<double>(last.at - first.at).count();
     const double shown = (last.paints - first.paints) / seconds;
     const double cpuShare = (last.cpu - first.cpu) / seconds;
-    std::printf("%dx%d at real timing (the camera's %.0f frames/s), over %.1f s:\n", size.width,
-                size.height, kCameraFramesPerSecond, seconds);
+    std::printf("%s %dx%d at real timing (the camera's %.0f frames/s), over %.1f s:\n",
+                heronCamera != nullptr ? "Heron" : "Kestrel", size.width, size.height,
+                kCameraFramesPerSecond, seconds);
     std::printf("  shown   %.1f frames/s%s\n", shown, size.width == 1024 ? " (goal >= 29)" : "");
     std::printf("  CPU     %.1f %% of one core per second of live view%s\n", cpuShare * 100,
                 size.width == 1024 ? " (goal <= 10 %)" : "");
@@ -257,6 +265,25 @@ void benchSize(FrameSize size, bool measureMemory, const QString& snapshotDirect
     closeWindows();
 }
 
+// Live view of the Heron camera alone at real timing: its module linked into a working
+// directory of its own, from where the program loads it.
+void benchHeronRealTiming(FrameSize size) {
+    const auto directory = std::filesystem::temp_directory_path() / "camera-remote-live-view-bench";
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    std::filesystem::create_symlink(HERON_MODULE_PATH, directory / "heron.hmd");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
+    heronCamera = heron_sim::attach(HERON_MODULE_PATH);
+    heronCamera->reset();
+    heronCamera->setTimeFactor(1);
+    heronCamera->setLiveViewSize(size.width, size.height);
+    benchRealTiming(size);
+    heronCamera = nullptr;
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(directory);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -276,5 +303,6 @@ int main(int argc, char** argv) {
             benchSize(size, !quick && size.width == 1024, snapshots);
     for (FrameSize size : {FrameSize{1024, 576}, FrameSize{1920, 1080}})
         benchRealTiming(size);
+    benchHeronRealTiming(FrameSize{1024, 576});
     return 0;
 }
