@@ -72,6 +72,7 @@ class HeronWindowTest : public QObject {
     void heronLiveViewDrawsTheCentredAfFrame();
     void heronMovie();
     void heronMovieThatDoesNotArrive();
+    void closeDuringHeronLiveView();
 };
 
 void HeronWindowTest::initTestCase() {
@@ -262,6 +263,20 @@ void HeronWindowTest::heronMovieThatDoesNotArrive() {
     click("Movie");
     QCOMPARE(text("Label2"), QStringLiteral("transfer error"));
     QVERIFY(!QFileInfo::exists(QStringLiteral("MovieData001.mov")));
+}
+
+// The close arrives between two frames: live view ends, the last frame is freed and every
+// object the driver opened is closed again.
+void HeronWindowTest::closeDuringHeronLiveView() {
+    kestrel_sim::setConnectedCameras(0);
+    const int openBefore = useHeronModule().openObjects();
+    createWindows();
+    InsideLiveView inside([] { Form1->close(); });
+    click("LiveView");
+    QVERIFY(inside.ran);
+    QCOMPARE(theCamera, nullptr);
+    QCOMPARE(liveViewBlock, nullptr);
+    QCOMPARE(useHeronModule().openObjects(), openBefore);
 }
 
 CAMERA_REMOTE_TEST_MAIN(HeronWindowTest)

@@ -1,11 +1,13 @@
 #include "camera/camera.h"
 #include "state/shared_state.h"
 #include "kestrel/kestrel_state.h"
+#include "heron_module_sim.h"
 #include "kcsdk_sim.h"
 #include "output_capture.h"
 #include "platform/message_loop.h"
 #include "temp_work_dir.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -117,5 +119,68 @@ TEST_F(CameraTest, ForwardsToTheActiveDriverWithTheArgumentUnchanged) {
     camera.takePicture();
     camera.autoFocus();
     EXPECT_EQ(camera.batteryLevel(), 0);
+    EXPECT_TRUE(kestrel_sim::callLog().empty());
+}
+
+// With the Heron module in the working directory: the Heron camera alone, and both cameras.
+class CameraWithHeronTest : public CameraTest {
+  protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        heron = heron_sim::attach(HERON_MODULE_PATH);
+        ASSERT_NE(heron, nullptr);
+        heron->reset();
+        std::filesystem::create_symlink(HERON_MODULE_PATH, workDir.path() + "/heron.hmd");
+    }
+    heron_sim::Control* heron = nullptr;
+};
+
+TEST_F(CameraWithHeronTest, CountsBothVendors) {
+    struct Case {
+        int kestrelCameras;
+        int heronCameras;
+        bool kestrelActive;
+        bool heronActive;
+        const char* countLine;
+    };
+    const Case cases[] = {
+        {0, 1, false, true, "Kestrel:0 Heron:1 total:1\n"},
+        {1, 1, true, true, "Kestrel:1 Heron:1 total:2\n"},
+        {1, 0, true, false, "Kestrel:1 Heron:0 total:1\n"},
+        {0, 0, false, false, "Kestrel:0 Heron:0 total:0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.countLine);
+        kestrel_sim::setConnectedCameras(c.kestrelCameras);
+        heron->setConnectedCameras(c.heronCameras);
+        output.clear();
+        Camera camera;
+        EXPECT_EQ(camera.kestrelActive, c.kestrelActive);
+        EXPECT_EQ(camera.heronActive, c.heronActive);
+        EXPECT_EQ(camera.cameraCount, c.kestrelCameras + c.heronCameras);
+        EXPECT_THAT(output.debugWrites(), ::testing::Contains(c.countLine));
+    }
+}
+
+TEST_F(CameraWithHeronTest, HeronActiveAnswersFromTheHeronDriver) {
+    Camera camera;
+    camera.kestrelActive = false;
+    EXPECT_STREQ(camera.getCameraName(), "Heron H-1");
+    camera.listIso();
+    EXPECT_EQ(camera.getIsoCount(), camera.HeronCamera::isoCount);
+    EXPECT_GT(camera.getIsoCount(), 1);
+    camera.setIso(1);
+    EXPECT_EQ(heron->capabilityValue(kCapability_Iso), 1);
+    heron->clearCommandLog();
+    camera.setIso(-1);
+    EXPECT_EQ(heron->commandCount(HMD_CMD_CAP_SET), 0);
+    camera.HeronCamera::captureOk = 1;
+    camera.KestrelCamera::captureOk = 0;
+    EXPECT_EQ(camera.getCaptureResult(), 1);
+    transfered = 1;
+    EXPECT_EQ(camera.getTransferDone(), 1);
+    EXPECT_EQ(camera.batteryLevel(), 75);
+    kestrel_sim::clearCallLog();
+    camera.takePicture();
     EXPECT_TRUE(kestrel_sim::callLog().empty());
 }
