@@ -45,14 +45,21 @@ void removeWritten() {
             std::filesystem::remove(entry.path());
 }
 
-double fwriteSeconds(const std::vector<unsigned char>& bytes, uint64_t total) {
+// Plain fwrite of total bytes in chunks of the buffer's size; with fill, the buffer is filled
+// before each chunk, as the camera fills the driver's buffer.
+double fwriteSeconds(std::vector<unsigned char>& bytes, uint64_t total, int runs = kRuns,
+                     bool fill = false) {
     return bestSeconds(
-        kRuns,
+        runs,
         [&] {
             FILE* file = std::fopen("plain.bin", "wb");
-            for (uint64_t written = 0; written < total; written += bytes.size())
-                std::fwrite(bytes.data(), 1, std::min<uint64_t>(bytes.size(), total - written),
-                            file);
+            for (uint64_t written = 0; written < total; written += bytes.size()) {
+                const auto length =
+                    static_cast<std::size_t>(std::min<uint64_t>(bytes.size(), total - written));
+                if (fill)
+                    std::memset(bytes.data(), static_cast<int>(written & 0xFF), length);
+                std::fwrite(bytes.data(), 1, length, file);
+            }
             std::fclose(file);
         },
         removeWritten);
@@ -77,8 +84,8 @@ void pictureDelivery() {
         releaseDeliveredPicture();
         resetPeakResident();
         const std::size_t before = residentBytes();
-        const double memory =
-            bestSeconds(kRuns, [&] { deliver(picture, piece); }, releaseDeliveredPicture);
+        const double memory = bestSeconds(
+            kRuns, [&] { deliver(picture, piece); }, releaseDeliveredPicture);
         const double peak = static_cast<double>(peakResidentBytes() - before) / picture.size();
         fileto = 1;
         const double file = bestSeconds(
@@ -91,29 +98,40 @@ void pictureDelivery() {
     releaseDeliveredPicture();
 }
 
+// Copy and plain writes take turns, so that both meet the same state of the page cache.
 void movieCopy(const std::string& modulePath) {
     heron_sim::Control* sim = heron_sim::attach(modulePath);
     sim->reset();
     sim->setMovieSize(kMovieBytes);
     HeronCamera camera;
-    camera.startMovie();
-    const std::size_t before = residentBytes();
-    resetPeakResident();
-    const double copy = bestSeconds(
-        1, [&] { camera.stopMovie(); }, removeWritten);
-    const double peakMiB = static_cast<double>(peakResidentBytes() - before) / (1 << 20);
-    camera.startMovie();
-    camera.stopMovie();
-    const bool whole = transfered == 1 && std::filesystem::exists(savedFileNames[0]) &&
-                       std::filesystem::file_size(savedFileNames[0]) == kMovieBytes;
     std::vector<unsigned char> chunk(5u << 20, 7);
-    const double plainWrite = fwriteSeconds(chunk, kMovieBytes);
-    std::printf("movie: %llu bytes copied %s\n", static_cast<unsigned long long>(kMovieBytes),
-                whole ? "whole" : "NOT WHOLE");
+    double copy = 1e9;
+    double plainWrite = 1e9;
+    double filledWrite = 1e9;
+    double peakMiB = 0;
+    bool whole = true;
+    for (int run = 0; run < 3; ++run) {
+        removeWritten();
+        camera.startMovie();
+        const std::size_t before = residentBytes();
+        resetPeakResident();
+        copy = std::min(copy, bestSeconds(1, [&] { camera.stopMovie(); }));
+        peakMiB = std::max(peakMiB, static_cast<double>(peakResidentBytes() - before) / (1 << 20));
+        whole = whole && transfered == 1 && std::filesystem::exists(savedFileNames[0]) &&
+                std::filesystem::file_size(savedFileNames[0]) == kMovieBytes;
+        removeWritten();
+        plainWrite = std::min(plainWrite, fwriteSeconds(chunk, kMovieBytes, 1));
+        filledWrite = std::min(filledWrite, fwriteSeconds(chunk, kMovieBytes, 1, true));
+    }
+    std::printf("movie: %llu bytes copied %s, best of 3 runs\n",
+                static_cast<unsigned long long>(kMovieBytes), whole ? "whole" : "NOT WHOLE");
     std::printf("fwrite in 5 MiB chunks   %8.2f ms\n", plainWrite * 1e3);
-    std::printf("movie copy               %8.2f ms ratio %.2f (goal <= 1.2), peak memory %.1f MiB "
-                "(stays near the 5 MiB buffer)\n",
-                copy * 1e3, copy / plainWrite, peakMiB);
+    std::printf(
+        "fill and fwrite          %8.2f ms (the camera's fill of each chunk, then fwrite)\n",
+        filledWrite * 1e3);
+    std::printf("movie copy               %8.2f ms ratio %.2f to fwrite (goal <= 1.2), %.2f to "
+                "fill and fwrite; peak memory %.1f MiB (stays near the 5 MiB buffer)\n",
+                copy * 1e3, copy / plainWrite, copy / filledWrite, peakMiB);
 }
 
 } // namespace
@@ -122,7 +140,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     platform::setDebugSink([](std::string_view) {});
     platform::setStdoutSink([](std::string_view) {});
-    const auto dir = std::filesystem::temp_directory_path() / "camera-remote-heron-bench";
+    // In memory where the system offers it, so that disk writeback does not decide the figures.
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
+    const auto dir = base / "camera-remote-heron-bench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::filesystem::create_symlink(HERON_MODULE_PATH, dir / "heron.hmd");
