@@ -1,12 +1,14 @@
 // Settings of the simulated camera that users and scripts give through the environment.
 #pragma once
 
+#include "sim_media/sim_environment.h"
+
 #include <cstdint>
 
 namespace heron_module {
 
-constexpr int32_t kDefaultBatteryLevel = 75;
-constexpr int32_t kMainsPower = -1;
+constexpr int32_t kDefaultBatteryLevel = sim_media::kDefaultBatteryLevel;
+constexpr int32_t kMainsPower = sim_media::kMainsPower;
 
 // HERON_SIM_CAMERAS: connected cameras, 0 to 2; 1 when unset or not a number in range.
 int environmentCameraCount();

@@ -1,9 +1,11 @@
 // Settings of the simulated camera that users and scripts give through the environment.
 #pragma once
 
+#include "sim_media/sim_environment.h"
+
 namespace kestrel_sdk {
 
-constexpr int kDefaultBatteryLevel = 75;
+constexpr int kDefaultBatteryLevel = sim_media::kDefaultBatteryLevel;
 
 // KESTREL_SIM_CAMERAS: connected cameras, 0 to 2; 1 when unset or not a number in range.
 int environmentCameraCount();

@@ -1,0 +1,20 @@
+// The settings users and scripts give the simulated cameras through the environment, read the
+// same way for every camera make: each variable falls back to its default when it is unset or
+// not a valid value.
+#pragma once
+
+namespace sim_media {
+
+constexpr int kDefaultCameraCount = 1;
+constexpr double kDefaultTimeFactor = 1.0;
+constexpr int kDefaultBatteryLevel = 75;
+constexpr int kMainsPower = -1;
+
+// Connected cameras, a whole number from 0 to 2.
+int cameraCountFrom(const char* variable);
+// Scale of every simulated delay, from 0 to a million.
+double timeFactorFrom(const char* variable);
+// Battery level from 0 to 100, or "AC" (any case) for mains power.
+int batteryLevelFrom(const char* variable);
+
+} // namespace sim_media
