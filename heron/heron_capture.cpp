@@ -43,8 +43,12 @@ void listItems(const std::vector<uint32_t>& ids, Say say) {
 }
 
 // Pumps the window's messages until the picture's transfer is marked done or the
-// application quits; false on quit.
+// application quits; false on quit. A transfer already done lets the pending messages run.
 bool waitForTransfered() {
+    if (transfered) {
+        platform::processPendingMessages();
+        return !platform::quitRequested();
+    }
     platform::PeriodicWake wake(kWakeMs);
     while (platform::waitMessage())
         if (transfered)
