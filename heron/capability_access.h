@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -74,10 +75,11 @@ int capSetRecord(RefObj* node, uint32_t capability, uint32_t dataType, const voi
                  std::size_t size);
 int capSetNone(RefObj* node, uint32_t capability);
 // Reads the elements of a list, array or movie record: `elements` (sized by the caller) is
-// lent to the command and comes back filled; record.*dataField points at it meanwhile.
+// lent to the command and comes back filled; the record's pointer field, dataOffset bytes into
+// the (packed) record, points at it meanwhile.
 template <class Record>
 int capGetArray(RefObj* node, uint32_t capability, uint32_t dataType, Record& record,
-                uint64_t Record::*dataField, std::vector<unsigned char>& elements);
+                std::size_t dataOffset, std::vector<unsigned char>& elements);
 int enumChildren(RefObj* node);
 int openObject(DeviceObject* parent, DeviceObject* object, uint32_t id);
 // Starts a capability; the caller waits with waitCompletion. Stores the result when asked.
@@ -106,19 +108,25 @@ inline uint64_t pointerValue(const void* pointer) {
 int sendAndWait(RefObj* node, uint32_t command, uint32_t capability, uint32_t dataType,
                 PendingCommand& pending);
 
+// Stores a pointer into a packed record's 64-bit field at the offset.
+inline void setPointerField(void* record, std::size_t offset, const void* pointer) {
+    const uint64_t value = pointerValue(pointer);
+    std::memcpy(static_cast<unsigned char*>(record) + offset, &value, sizeof value);
+}
+
 template <class Record>
 int capGetArray(RefObj* node, uint32_t capability, uint32_t dataType, Record& record,
-                uint64_t Record::*dataField, std::vector<unsigned char>& elements) {
+                std::size_t dataOffset, std::vector<unsigned char>& elements) {
     static_assert(sizeof(Record) <= kLargestCommandRecord);
     PendingCommand pending;
     pending.elements().swap(elements);
-    record.*dataField = pointerValue(pending.elements().data());
-    *static_cast<Record*>(pending.data()) = record;
+    setPointerField(&record, dataOffset, pending.elements().data());
+    std::memcpy(pending.data(), &record, sizeof record);
     const int ok = sendAndWait(node, HMD_CMD_CAP_GET_ARRAY, capability, dataType, pending);
     if (!ok && pending.completions() == 0)
         return 0; // the command keeps the buffer until the module lets go of it
-    record = *static_cast<const Record*>(pending.data());
+    std::memcpy(&record, pending.data(), sizeof record);
     elements.swap(pending.elements());
-    record.*dataField = pointerValue(elements.data());
+    setPointerField(&record, dataOffset, elements.data());
     return ok;
 }
