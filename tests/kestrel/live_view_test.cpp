@@ -65,6 +65,10 @@ TEST_F(KestrelTest, FirstValidSelectedInFocusPointGivesTheFrame) {
         {"not selected or not valid", {point(1, 0, 1, 1, 1, 1, 1), point(0, 1, 1, 2, 2, 2, 2)}, 2, 0, -1, -1, -1, -1},
         {"count beyond the record is clamped", {point(0, 0, 0, 0, 0, 0, 0)}, 5000, 0, -1, -1, -1, -1},
         {"count past the listed points", {point(1, 1, 1, 9, 9, 1, 1)}, 1, 1, 9, 10, 9, 10},
+        {"right edge beyond 32 bits: the next point",
+         {point(1, 1, 1, 0x7FFFFFF0, 0, 0x20, 5), point(1, 1, 1, 3, 4, 5, 6)}, 2, 1, 3, 8, 4, 10},
+        {"bottom edge below 32 bits: no frame",
+         {point(1, 1, 1, 0, -0x7FFFFFF0, 5, -0x20)}, 1, 0, -1, -1, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
