@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 struct DeliveryRecord;
@@ -74,10 +76,11 @@ int capSetRecord(RefObj* node, uint32_t capability, uint32_t dataType, const voi
                  std::size_t size);
 int capSetNone(RefObj* node, uint32_t capability);
 // Reads the elements of a list, array or movie record: `elements` (sized by the caller) is
-// lent to the command and comes back filled; record.*dataField points at it meanwhile.
+// lent to the command and comes back filled; the record's 64-bit data field at dataOffset
+// (offsetof, since the records are packed) points at it meanwhile.
 template <class Record>
 int capGetArray(RefObj* node, uint32_t capability, uint32_t dataType, Record& record,
-                uint64_t Record::*dataField, std::vector<unsigned char>& elements);
+                std::size_t dataOffset, std::vector<unsigned char>& elements);
 int enumChildren(RefObj* node);
 int openObject(DeviceObject* parent, DeviceObject* object, uint32_t id);
 // Starts a capability; the caller waits with waitCompletion. Stores the result when asked.
@@ -106,19 +109,28 @@ inline uint64_t pointerValue(const void* pointer) {
 int sendAndWait(RefObj* node, uint32_t command, uint32_t capability, uint32_t dataType,
                 PendingCommand& pending);
 
+// Points the 64-bit data field at that offset of a packed record (a field that may lie at an
+// address no 64-bit store may use directly).
+template <class Record>
+void setDataField(Record& record, std::size_t dataOffset, const void* pointer) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    const uint64_t value = pointerValue(pointer);
+    std::memcpy(reinterpret_cast<unsigned char*>(&record) + dataOffset, &value, sizeof value);
+}
+
 template <class Record>
 int capGetArray(RefObj* node, uint32_t capability, uint32_t dataType, Record& record,
-                uint64_t Record::*dataField, std::vector<unsigned char>& elements) {
+                std::size_t dataOffset, std::vector<unsigned char>& elements) {
     static_assert(sizeof(Record) <= kLargestCommandRecord);
     PendingCommand pending;
     pending.elements().swap(elements);
-    record.*dataField = pointerValue(pending.elements().data());
+    setDataField(record, dataOffset, pending.elements().data());
     *static_cast<Record*>(pending.data()) = record;
     const int ok = sendAndWait(node, HMD_CMD_CAP_GET_ARRAY, capability, dataType, pending);
     if (!ok && pending.completions() == 0)
         return 0; // the command keeps the buffer until the module lets go of it
     record = *static_cast<const Record*>(pending.data());
     elements.swap(pending.elements());
-    record.*dataField = pointerValue(elements.data());
+    setDataField(record, dataOffset, elements.data());
     return ok;
 }

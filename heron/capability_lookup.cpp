@@ -4,6 +4,7 @@
 #include "platform/debug_output.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -49,7 +50,8 @@ IdList readIdList(RefObj* node, uint32_t capability, std::vector<uint32_t>& ids)
     if (node == nullptr)
         return IdList::Failed;
     std::vector<unsigned char> elements(std::size_t{list.count} * sizeof(uint32_t));
-    if (!capGetArray(node, capability, HMD_DATA_CAP_ENUM_PTR, list, &CapEnum::data, elements))
+    if (!capGetArray(node, capability, HMD_DATA_CAP_ENUM_PTR, list, offsetof(CapEnum, data),
+                     elements))
         return IdList::Failed;
     const std::size_t count = std::min<std::size_t>(list.count, elements.size() / sizeof(uint32_t));
     if (count == 0)

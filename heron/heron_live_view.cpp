@@ -10,6 +10,7 @@
 #include "platform/standard_output.h"
 #include "state/shared_state.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -107,7 +108,8 @@ int HeronCamera::capFetchArray(RefObj* node, uint32_t capability, CapArray& arra
     if (size == 0 || size > kLargestArray)
         return 0;
     std::vector<unsigned char> elements(size);
-    if (!capGetArray(node, capability, HMD_DATA_CAP_ARRAY_PTR, array, &CapArray::data, elements))
+    if (!capGetArray(node, capability, HMD_DATA_CAP_ARRAY_PTR, array, offsetof(CapArray, data),
+                     elements))
         return 0;
     const uint64_t received = uint64_t{array.count} * array.elementSize;
     void* block = std::malloc(elements.size());

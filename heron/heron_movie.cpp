@@ -14,6 +14,7 @@
 #include "state/shared_state.h"
 
 #include <csignal>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -145,7 +146,7 @@ HeronCamera::MovieCopy HeronCamera::copyMovie(RefObj* movie, uint32_t capability
     platform::debugOutput("Please press the Ctrl+C to cancel.\n");
     while (record.offset < total && movieCancelled.load() == 0) {
         if (!capGetArray(liveNode(serial), capability, HMD_DATA_MOVIE_READ_PTR, record,
-                         &MovieReadRecord::buffer, buffer))
+                         offsetof(MovieReadRecord, buffer), buffer))
             return MovieCopy::Failed;
         if (record.readLength == 0 || record.readLength > kMovieReadCapacity ||
             record.readLength > total - record.offset) {
@@ -161,7 +162,7 @@ HeronCamera::MovieCopy HeronCamera::copyMovie(RefObj* movie, uint32_t capability
     if (cancelled) {
         record.size = 0;
         capGetArray(liveNode(serial), capability, HMD_DATA_MOVIE_READ_PTR, record,
-                    &MovieReadRecord::buffer, buffer);
+                    offsetof(MovieReadRecord, buffer), buffer);
         platform::debugOutput("Get Video image was canceled.\n");
     } else {
         platform::debugPrintf("%s was saved.\n", file.name().c_str());

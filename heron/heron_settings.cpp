@@ -10,6 +10,7 @@
 #include "state/shared_state.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -41,8 +42,8 @@ bool readList(RefObj* source, uint32_t capability, CapEnum& list,
     elements.assign(size, 0);
     if (size == 0)
         return true;
-    return capGetArray(liveNode(serial), capability, HMD_DATA_CAP_ENUM_PTR, list, &CapEnum::data,
-                       elements) != 0;
+    return capGetArray(liveNode(serial), capability, HMD_DATA_CAP_ENUM_PTR, list,
+                       offsetof(CapEnum, data), elements) != 0;
 }
 
 // Splits a block of NUL-terminated names into the table, within the block's bytes (the count)
@@ -125,7 +126,7 @@ void HeronCamera::listAfMode() {
     afModeCount = static_cast<int32_t>(std::min<uint32_t>(list.count, kAfModeIdCount));
     std::vector<unsigned char> elements(size);
     if (size != 0 && !capGetArray(liveNode(serial), kCapability_AfMode, HMD_DATA_CAP_ENUM_PTR, list,
-                                  &CapEnum::data, elements))
+                                  offsetof(CapEnum, data), elements))
         return;
     logDescription(findSource(), kCapability_AfMode);
     platform::debugPrintf("Current Setting: %ld\n", static_cast<long>(list.current) + 1);
