@@ -1,5 +1,6 @@
 #include "jpeg_decoder.h"
 
+#include <QImageReader>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -53,6 +54,17 @@ void readRows(jpeg_decompress_struct& info, QImage& picture) {
     }
 }
 
+// Whether a picture of that many pixels stays within the memory Qt allows one decoded image
+// (QImageReader::allocationLimit, 256 MB unless changed): a header that claims more (up to
+// 65535 x 65535 pixels, 16 GB) is refused before anything is allocated.
+bool withinAllocationLimit(unsigned width, unsigned height) {
+    const int limitMb = QImageReader::allocationLimit();
+    if (limitMb <= 0)
+        return true;
+    const unsigned long long bytes = 4ULL * width * height;
+    return bytes <= static_cast<unsigned long long>(limitMb) * 1024 * 1024;
+}
+
 // Runs the decompression; kept apart from decodeJpeg so that nothing with a destructor
 // lives in the frame that longjmp leaves.
 bool decompressInto(jpeg_decompress_struct& info, const unsigned char* bytes, int32_t length,
@@ -70,6 +82,9 @@ bool decompressInto(jpeg_decompress_struct& info, const unsigned char* bytes, in
                                   eighthsCovering(info.image_height, atLeast.height()));
         info.scale_denom = kScaleDenominator;
     }
+    jpeg_calc_output_dimensions(&info);
+    if (!withinAllocationLimit(info.output_width, info.output_height))
+        return false;
     jpeg_start_decompress(&info);
     picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                      QImage::Format_RGB32);

@@ -20,6 +20,7 @@ struct JpegDecodeOptions {
 };
 
 // The decoded picture (Format_RGB32), or a null image when libjpeg cannot decode it into
-// 32-bit colour (not a JPEG, broken beyond the decoder's repair, or CMYK).
+// 32-bit colour (not a JPEG, broken beyond the decoder's repair, or CMYK) or when the decoded
+// picture would need more memory than Qt allows one image (QImageReader::allocationLimit).
 QImage decodeJpeg(const unsigned char* bytes, int32_t length,
                   const JpegDecodeOptions& options = {});

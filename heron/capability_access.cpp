@@ -138,10 +138,8 @@ bool completionSucceeded(int32_t result) {
     return startAccepted(result);
 }
 
-int waitCompletion(RefObj* node, const PendingCommand& pending, uint32_t target) {
-    if (node == nullptr)
-        return 0;
-    const uint64_t serial = node->serial;
+int waitCompletion(uint64_t nodeSerial, const PendingCommand& pending, uint32_t target) {
+    const uint64_t serial = nodeSerial;
     noteModuleActivity();
     while (pending.completions() < target) {
         RefObj* live = liveNode(serial);
@@ -173,6 +171,7 @@ int sendAndWait(RefObj* node, uint32_t command, uint32_t capability, uint32_t da
                 PendingCommand& pending) {
     if (node == nullptr)
         return 0;
+    const uint64_t serial = node->serial;
     const uint64_t data = dataType == HMD_DATA_NONE ? 0 : pointerValue(pending.data());
     const int32_t result = callModule(node->object, command, capability, dataType, data,
                                       completionProc, pending.reference());
@@ -180,7 +179,7 @@ int sendAndWait(RefObj* node, uint32_t command, uint32_t capability, uint32_t da
         pending.markSent();
     if (result != HMD_OK)
         return 0;
-    if (!waitCompletion(node, pending, 1))
+    if (!waitCompletion(serial, pending, 1))
         return 0;
     return completionSucceeded(pending.result()) ? 1 : 0;
 }
@@ -199,12 +198,13 @@ int capGet(RefObj* node, uint32_t capability, uint32_t dataType, void* record, s
 int capSetValue(RefObj* node, uint32_t capability, uint64_t value) {
     if (node == nullptr)
         return 0;
+    const uint64_t serial = node->serial;
     PendingCommand pending;
     const int32_t result = callModule(node->object, HMD_CMD_CAP_SET, capability, HMD_DATA_UNSIGNED,
                                       value, completionProc, pending.reference());
     if (pollAccepted(result))
         pending.markSent();
-    if (result != HMD_OK || !waitCompletion(node, pending, 1))
+    if (result != HMD_OK || !waitCompletion(serial, pending, 1))
         return 0;
     return completionSucceeded(pending.result()) ? 1 : 0;
 }
@@ -254,13 +254,14 @@ namespace {
 // result, or a failure when the wait ended without the completion.
 int32_t sendCapabilityCommand(RefObj* node, uint32_t command, uint32_t param, uint32_t dataType,
                               PendingCommand& pending) {
+    const uint64_t serial = node->serial;
     const int32_t result =
         callModule(node->object, command, param, dataType, pointerValue(pending.data()),
                    completionProc, pending.reference());
     if (!pollAccepted(result))
         return result;
     pending.markSent();
-    if (!waitCompletion(node, pending, 1) || !completionSucceeded(pending.result()))
+    if (!waitCompletion(serial, pending, 1) || !completionSucceeded(pending.result()))
         return HMD_ERR_TRANSFER;
     return result;
 }
@@ -302,7 +303,7 @@ int enumCapabilities(RefObj* node, uint32_t& count, CapInfo*& array) {
         if (!pollAccepted(read))
             return 0;
         records.markSent();
-        if (!waitCompletion(live, records, 1) || !completionSucceeded(records.result()))
+        if (!waitCompletion(serial, records, 1) || !completionSucceeded(records.result()))
             return 0;
         array = static_cast<CapInfo*>(std::malloc(records.elements().size()));
         if (array == nullptr) {

@@ -86,9 +86,11 @@ int openObject(DeviceObject* parent, DeviceObject* object, uint32_t id);
 int capStart(RefObj* node, uint32_t capability, PendingCommand& pending, int32_t* resultPlace);
 // Reads the capability records; count and array belong to the caller (array from malloc).
 int enumCapabilities(RefObj* node, uint32_t& count, CapInfo*& array);
-// Polls until the command has completed target times; 0 when the wait ended otherwise (a
-// poll failed, the node was closed meanwhile, or the module gave no sign within the limit).
-int waitCompletion(RefObj* node, const PendingCommand& pending, uint32_t target);
+// Polls the node until the command has completed target times; 0 when the wait ended otherwise
+// (a poll failed, the node was closed meanwhile, or the module gave no sign within the limit).
+// The node is named by its serial, taken before the command was sent: the module's callbacks
+// during the command itself may already have closed it.
+int waitCompletion(uint64_t nodeSerial, const PendingCommand& pending, uint32_t target);
 int pollModule(RefObj* node);
 
 // The entry point, or a failure when no module is loaded.

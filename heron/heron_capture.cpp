@@ -113,10 +113,11 @@ bool HeronCamera::releaseShutter(uint32_t command) {
 int HeronCamera::capStartAndWait(RefObj* node, uint32_t capability) {
     if (node == nullptr || getCapInfo(node, capability) == nullptr)
         return 0;
+    const uint64_t serial = node->serial;
     PendingCommand pending;
     if (!capStart(node, capability, pending, nullptr))
         return 0;
-    if (!waitCompletion(node, pending, 1))
+    if (!waitCompletion(serial, pending, 1))
         return 0;
     return completionSucceeded(pending.result()) ? 1 : 0;
 }

@@ -120,11 +120,10 @@ RefObj* HeronCamera::findSource() {
     return sourceRef;
 }
 
-// Start-up failed: closes the module object when it was opened, releases the node and unloads
-// the module.
+// Start-up failed: closes what was opened (the objects the module's events opened meanwhile,
+// then the module object), releases the nodes and unloads the module.
 void HeronCamera::releaseModuleNode() {
-    if (moduleRef->object != nullptr)
-        callModule(moduleRef->object, HMD_CMD_CLOSE, 0, HMD_DATA_NONE, 0, nullptr, nullptr);
+    closeModuleTree(moduleRef);
     releaseNode(moduleRef);
     moduleRef = nullptr;
     unloadModule();

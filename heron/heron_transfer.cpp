@@ -51,12 +51,13 @@ HeronCamera::Fetch HeronCamera::transferImage(uint32_t itemId) {
                       sizeof procedure))
         return Fetch::Failed;
     image = getRefFromId(findItem(itemId), kImageDataId);
+    const uint64_t imageSerial = image != nullptr ? image->serial : 0;
     if (image == nullptr || !capStart(image, kCapability_Transfer, pending, nullptr)) {
         platform::debugOutput("Command _CapStart failed\n");
         platform::stdPrintf("g_bFileRemoved is %s\n", g_bFileRemoved ? "true" : "false");
         return Fetch::Failed;
     }
-    waitCompletion(image, pending, 1);
+    waitCompletion(imageSerial, pending, 1);
     image = getRefFromId(findItem(itemId), kImageDataId);
     if (image == nullptr || !capSetNone(image, kCapability_DataProc))
         return Fetch::Failed;

@@ -108,8 +108,16 @@ RefObj* addChildNode(RefObj* parent, uint32_t id) {
         return nullptr;
     }
     node->object->clientRef = pointerValue(node);
+    const uint64_t parentSerial = parent->serial;
     if (!openObject(parent->object, node->object, id)) {
         platform::stdPutLine("Failed in Opening an object.");
+        releaseNode(node);
+        return nullptr;
+    }
+    // The module's callbacks during the open may have closed the parent meanwhile.
+    parent = liveNode(parentSerial);
+    if (parent == nullptr) {
+        closeObject(node);
         releaseNode(node);
         return nullptr;
     }
@@ -145,6 +153,9 @@ int removeChild(RefObj* parent, uint32_t id) {
     child = liveNode(childSerial);
     if (child == nullptr || !closeObject(child))
         return 0;
+    // The module's callbacks during the close may have removed the child already.
+    if (liveNode(childSerial) == nullptr)
+        return 1;
     if (RefObj* liveParent = liveNode(parentSerial))
         detachChild(liveParent, child);
     releaseNode(child);

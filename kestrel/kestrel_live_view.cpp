@@ -1,13 +1,12 @@
 // KestrelCamera live view, movie recording, autofocus and battery level.
 #include "kestrel_camera.h"
 
+#include "focus_frame.h"
 #include "kestrel_state.h"
 #include "platform/debug_output.h"
 #include "platform/sleep.h"
 #include "platform/standard_output.h"
 #include "state/shared_state.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -15,27 +14,6 @@ constexpr int kFrameAttempts = 10;
 constexpr int kNotReadySleepMs = 250;
 constexpr int kOutputSettleMs = 300;
 constexpr int kAutoFocusMs = 500;
-
-bool inFocus(const FocusPoint& point) {
-    return point.valid == 1 && point.selected == 1 &&
-           (point.focusState == 1 || point.focusState == 0x10);
-}
-
-// Takes the AF frame from the first valid, selected, in-focus point.
-void takeAfFrame(const FocusInfo& focus) {
-    const uint32_t count = std::min<uint32_t>(focus.pointCount, KCS_MAX_FOCUS_POINTS);
-    for (uint32_t i = 0; i < count; ++i) {
-        const FocusPoint& point = focus.points[i];
-        if (!inFocus(point))
-            continue;
-        afFrameLeft = point.rect.x;
-        afFrameRight = point.rect.x + point.rect.width;
-        afFrameTop = point.rect.y;
-        afFrameBottom = point.rect.y + point.rect.height;
-        afInFocus = 1;
-        return;
-    }
-}
 
 } // namespace
 

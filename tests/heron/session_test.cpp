@@ -23,8 +23,9 @@ TEST_F(HeronTest, OpensTheFirstCameraWithItsTypeAndName) {
         const std::vector<std::string>& lines = output.debugWrites();
         ASSERT_GE(lines.size(), 7u);
         EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 5),
-                    ElementsAre("Heron constructor called\n", "InitRefObj\n", "module object opened\n",
-                                "enumcapabilities\n", "call back function set\n"));
+                    ElementsAre("Heron constructor called\n", "InitRefObj\n",
+                                "module object opened\n", "enumcapabilities\n",
+                                "call back function set\n"));
         EXPECT_EQ(lines.back(), "cameratype is 69\n");
         // The module reports the camera as a child while the procedures are registered: it is
         // opened by that event, not a second time.
@@ -140,9 +141,9 @@ TEST_F(HeronTest, CapabilityCountThatChangesIsReadAgain) {
         if (logged.objectType == HMD_OBJECT_MODULE &&
             (logged.command == HMD_CMD_CAP_COUNT || logged.command == HMD_CMD_CAP_INFO))
             moduleCommands.push_back(logged.command);
-    EXPECT_THAT(std::vector<uint32_t>(moduleCommands.begin(), moduleCommands.begin() + 4),
-                ElementsAre(HMD_CMD_CAP_COUNT, HMD_CMD_CAP_COUNT, HMD_CMD_CAP_COUNT,
-                            HMD_CMD_CAP_INFO));
+    EXPECT_THAT(
+        std::vector<uint32_t>(moduleCommands.begin(), moduleCommands.begin() + 4),
+        ElementsAre(HMD_CMD_CAP_COUNT, HMD_CMD_CAP_COUNT, HMD_CMD_CAP_COUNT, HMD_CMD_CAP_INFO));
 }
 
 TEST_F(HeronTest, CountAnsweredPendingLeavesNoCapabilitiesRatherThanACountWithoutRecords) {
@@ -172,8 +173,25 @@ TEST_F(HeronTest, FailedCapabilityReadClosesTheModuleAgain) {
     {
         HeronCamera camera;
         EXPECT_EQ(camera.moduleRef, nullptr);
-        EXPECT_THAT(output.debugWrites(), testing::Contains("Failed in enumeration of capabilities."));
+        EXPECT_THAT(output.debugWrites(),
+                    testing::Contains("Failed in enumeration of capabilities."));
         EXPECT_EQ(output.debugWrites().back(), "get enumcapabilities failed\n");
+    }
+    EXPECT_EQ(sim().openObjects(), openBefore);
+}
+
+// The module reports the camera while the procedures are registered; when a later
+// registration fails, start-up closes the camera it opened as well as the module object.
+TEST_F(HeronTest, FailedProcedureRegistrationClosesTheCameraOpenedMeanwhile) {
+    const int openBefore = sim().openObjects();
+    sim().failCompletion(HMD_CMD_CAP_SET, kCapability_UiRequestProc, HMD_ERR_BUSY, 1);
+    {
+        HeronCamera camera;
+        EXPECT_EQ(camera.moduleRef, nullptr);
+        EXPECT_EQ(output.debugWrites().back(), "Failed in setting a call back function.");
+        const std::vector<heron_sim::Command> opens = commandsOf(HMD_CMD_OPEN);
+        ASSERT_EQ(opens.size(), 2u);
+        EXPECT_EQ(opens[1].objectType, HMD_OBJECT_MODULE);
     }
     EXPECT_EQ(sim().openObjects(), openBefore);
 }

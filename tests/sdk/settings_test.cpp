@@ -64,6 +64,21 @@ TEST_F(SettingsTest, ChoicesGivenByATestAreReportedUpToTheRecord) {
     EXPECT_EQ(property(KCS_PROP_WHITE_BALANCE), 500);
 }
 
+TEST_F(SettingsTest, HostileChoiceCountIsReportedAsGivenWithTheValuesKept) {
+    for (int32_t count : {-5, 0, 129, 100000}) {
+        SCOPED_TRACE(count);
+        kestrel_sim::setPropertyChoices(KCS_PROP_ISO, {0x48, 0x50}, 0x50);
+        kestrel_sim::setReportedChoiceCount(KCS_PROP_ISO, count);
+        PropertyDesc desc = describe(KCS_PROP_ISO);
+        EXPECT_EQ(desc.numElements, count);
+        EXPECT_EQ(desc.values[0], 0x48);
+        EXPECT_EQ(desc.values[1], 0x50);
+        EXPECT_EQ(desc.values[2], 0);
+    }
+    kestrel_sim::reset();
+    EXPECT_EQ(describe(KCS_PROP_ISO).numElements, 21); // the factory list again
+}
+
 TEST_F(SettingsTest, ShortOrMissingDataIsRefused) {
     int16_t small = 0x48;
     EXPECT_EQ(KcsSetPropertyData(camera, KCS_PROP_ISO, 0, sizeof small, &small),

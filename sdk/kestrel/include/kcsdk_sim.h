@@ -103,6 +103,9 @@ void setBatteryLevel(int level);
 // --- shooting settings ---
 // Allowed values reported by KcsGetPropertyDesc and the value in force.
 void setPropertyChoices(uint32_t property, const std::vector<int32_t>& values, int32_t current);
+// Element count the description reports from now on, whatever the allowed values (negative or
+// beyond the 128 values the record holds, for hostile cameras); the values stay as set.
+void setReportedChoiceCount(uint32_t property, int32_t count);
 // Size KcsGetPropertySize reports for a property (default 4).
 void setPropertySize(uint32_t property, uint32_t size);
 

@@ -79,11 +79,12 @@ KcsError describeCameraProperty(const Device& device, uint32_t property, Propert
     if (entry == nullptr)
         return KCS_ERR_PROPERTY_UNAVAILABLE;
     desc.access = entry->writable ? kDescAccessReadWrite : kDescAccessRead;
-    if (entry->choices.empty())
+    const std::optional<int32_t> reportedCount = device.properties.reportedChoiceCount(property);
+    if (entry->choices.empty() && !reportedCount)
         return KCS_OK;
     desc.form = kDescFormEnumeration;
     size_t count = std::min(entry->choices.size(), std::size(desc.values));
-    desc.numElements = static_cast<int32_t>(count);
+    desc.numElements = reportedCount.value_or(static_cast<int32_t>(count));
     std::copy_n(entry->choices.begin(), count, desc.values);
     return KCS_OK;
 }

@@ -29,6 +29,7 @@ const std::vector<int32_t> kAfModeChoices = {0, 1, 2, 3};
 void PropertyStore::resetDefaults(int32_t batteryLevel) {
     entries_.clear();
     reportedSizes_.clear();
+    reportedChoiceCounts_.clear();
     entries_[KCS_PROP_ISO] = {kIso400, kIsoChoices, true};
     entries_[KCS_PROP_IMAGE_QUALITY] = {kLargeJpegFine, kQualityChoices, true};
     entries_[KCS_PROP_WHITE_BALANCE] = {0, kWhiteBalanceChoices, true};
@@ -77,6 +78,17 @@ std::optional<uint32_t> PropertyStore::reportedSize(uint32_t property) const {
 
 void PropertyStore::setReportedSize(uint32_t property, uint32_t size) {
     reportedSizes_[property] = size;
+}
+
+std::optional<int32_t> PropertyStore::reportedChoiceCount(uint32_t property) const {
+    const auto found = reportedChoiceCounts_.find(property);
+    if (found == reportedChoiceCounts_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void PropertyStore::setReportedChoiceCount(uint32_t property, int32_t count) {
+    reportedChoiceCounts_[property] = count;
 }
 
 } // namespace kestrel_sdk

@@ -29,10 +29,14 @@ class PropertyStore {
 
     std::optional<uint32_t> reportedSize(uint32_t property) const;
     void setReportedSize(uint32_t property, uint32_t size);
+    // Element count of the description as reported, whatever the choices (hostile cameras).
+    std::optional<int32_t> reportedChoiceCount(uint32_t property) const;
+    void setReportedChoiceCount(uint32_t property, int32_t count);
 
   private:
     std::map<uint32_t, PropertyEntry> entries_;
     std::map<uint32_t, uint32_t> reportedSizes_;
+    std::map<uint32_t, int32_t> reportedChoiceCounts_;
 };
 
 } // namespace kestrel_sdk

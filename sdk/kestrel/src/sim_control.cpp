@@ -172,6 +172,10 @@ void setPropertyChoices(uint32_t property, const std::vector<int32_t>& values, i
     firstCamera().properties.setChoices(property, values, current);
 }
 
+void setReportedChoiceCount(uint32_t property, int32_t count) {
+    firstCamera().properties.setReportedChoiceCount(property, count);
+}
+
 void setPropertySize(uint32_t property, uint32_t size) {
     firstCamera().properties.setReportedSize(property, size);
 }
