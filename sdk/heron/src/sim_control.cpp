@@ -103,6 +103,8 @@ class ControlImpl final : public heron_sim::Control {
         const sim_media::SharedBytes& picture = firstCamera().lastPicture;
         return picture == nullptr ? std::vector<unsigned char>() : *picture;
     }
+    std::vector<heron_sim::MadeFile> madeFiles() override;
+    bool holdsItem(uint32_t id) override { return firstCamera().findItem(id) != nullptr; }
     uint32_t addItem(uint32_t kinds, uint32_t fileType, bool inMemory,
                      const std::vector<unsigned char>& bytes) override;
     void setNextItemKinds(uint32_t kinds) override { firstCamera().capture.nextKinds = kinds; }
@@ -188,6 +190,14 @@ std::vector<heron_sim::Item> ControlImpl::items() {
             heron_sim::Item{item.id, item.kinds, item.fileType, item.inMemory, std::move(bytes)});
     }
     return held;
+}
+
+std::vector<heron_sim::MadeFile> ControlImpl::madeFiles() {
+    std::vector<heron_sim::MadeFile> files;
+    for (const MadeRecord& made : firstCamera().made)
+        files.push_back(heron_sim::MadeFile{made.id, made.name, made.kinds, made.fileType,
+                                            made.inMemory, made.size, made.hash});
+    return files;
 }
 
 uint32_t ControlImpl::addItem(uint32_t kinds, uint32_t fileType, bool inMemory,

@@ -134,6 +134,22 @@ std::vector<unsigned char> cardFileBytes(const std::string& name) {
     return item == nullptr ? std::vector<unsigned char>() : *item->data;
 }
 
+std::vector<MadeFile> madeFiles() {
+    std::vector<MadeFile> files;
+    for (const MadeRecord& made : firstCamera().card.made())
+        files.push_back(
+            MadeFile{made.serial, made.name, made.size, made.hash, made.format == kFormatMovie});
+    return files;
+}
+
+bool holdsFile(uint64_t serial) {
+    return firstCamera().card.contains(serial);
+}
+
+void failDownloadAfter(uint64_t bytes, KcsError code) {
+    firstCamera().capture.downloadFault = DownloadFault{bytes, code};
+}
+
 void setNotReadyFrames(int count) {
     firstCamera().liveView.notReadyFrames = std::max(count, 0);
 }
