@@ -100,6 +100,9 @@ class Control {
     // A completion that the module delivers although the command's wait already ended:
     // the next command of this kind completes a second time at a later poll.
     virtual void duplicateNextCompletion(uint32_t command, uint32_t param) = 0;
+    // Drops every fault above that is not used up yet (failed commands, accept answers,
+    // completion results, failing polls, duplicates) and the completion delay.
+    virtual void clearFaults() = 0;
 
     // --- capabilities ---
     // Removes a capability from every object of the type, or changes its type or operations.

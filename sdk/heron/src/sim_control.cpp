@@ -63,6 +63,10 @@ class ControlImpl final : public heron_sim::Control {
     void duplicateNextCompletion(uint32_t command, uint32_t param) override {
         state().faults.duplicateNextCompletion(command, param);
     }
+    void clearFaults() override {
+        state().faults.clear();
+        state().completionDelayPolls = 0;
+    }
 
     void removeCapability(uint32_t objectType, uint32_t capability) override {
         state().capabilities.remove(objectType, capability);
