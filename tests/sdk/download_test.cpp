@@ -148,6 +148,9 @@ TEST_F(DownloadTest, HalfDoneDownloadStopsAfterItsBytesOnce) {
     EXPECT_EQ(KcsDownload(item, size, stream), KCS_OK);
     ASSERT_EQ(KcsGetLength(stream, &length), KCS_OK);
     EXPECT_EQ(length, size / 2 + size);
+    kestrel_sim::failDownloadAfter(1, KCS_ERR_TRANSFER);
+    kestrel_sim::clearFaults();
+    EXPECT_EQ(KcsDownload(item, size, stream), KCS_OK) << "a cleared fault is not used";
     KcsRelease(stream);
 }
 

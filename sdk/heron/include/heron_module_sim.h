@@ -48,6 +48,15 @@ struct MadeFile {
     uint64_t hash; // 64-bit FNV-1a of its bytes (sim_media/content_hash.h)
 };
 
+// An object the program holds open: its type (HMD_OBJECT_*), the id it was opened under
+// and, for items and their data objects, the item's id.
+struct OpenObject {
+    uint32_t type;
+    uint32_t id;
+    uint32_t itemId;
+    bool operator==(const OpenObject&) const = default;
+};
+
 // Answers of the next transfers (kCapability_Transfer): the form and sizes of the pieces.
 struct DeliveryShape {
     bool imageRows = false;       // image-data form (rows) instead of file data
@@ -128,7 +137,8 @@ class Control {
     virtual std::vector<Command> commandLog() = 0; // the most recent 10000
     virtual void clearCommandLog() = 0;
     virtual int commandCount(uint32_t command) = 0;
-    virtual int openObjects() = 0; // objects opened and not yet closed
+    virtual int openObjects() = 0;                        // objects opened and not yet closed
+    virtual std::vector<OpenObject> openObjectList() = 0; // the same, each described
     virtual std::vector<int32_t> dataProcAnswers() = 0;
 
     // --- capture and transfer ---

@@ -100,6 +100,7 @@ class ControlImpl final : public heron_sim::Control {
     void clearCommandLog() override { state().log.clear(); }
     int commandCount(uint32_t command) override { return state().log.count(command); }
     int openObjects() override { return state().objects.count(); }
+    std::vector<heron_sim::OpenObject> openObjectList() override;
     std::vector<int32_t> dataProcAnswers() override { return state().dataProcAnswers; }
 
     std::vector<heron_sim::Item> items() override;
@@ -194,6 +195,15 @@ std::vector<heron_sim::Item> ControlImpl::items() {
             heron_sim::Item{item.id, item.kinds, item.fileType, item.inMemory, std::move(bytes)});
     }
     return held;
+}
+
+std::vector<heron_sim::OpenObject> ControlImpl::openObjectList() {
+    std::vector<heron_sim::OpenObject> list;
+    for (uint64_t handle : state().objects.matching([](const OpenObject&) { return true; })) {
+        const OpenObject* object = state().objects.find(handle);
+        list.push_back(heron_sim::OpenObject{object->type, object->id, object->itemId});
+    }
+    return list;
 }
 
 std::vector<heron_sim::MadeFile> ControlImpl::madeFiles() {

@@ -50,6 +50,7 @@ void failCall(const std::string& function, int nth, KcsError code);
 // Every SDK call of that name, with that first integer argument (a property id or a command)
 // answers code from now on.
 void failCallWith(const std::string& function, long long firstArgument, KcsError code);
+// Drops the faults above and a half-done download not used yet (failDownloadAfter).
 void clearFaults();
 
 // Calls received since the last reset or clear (the most recent 10000).

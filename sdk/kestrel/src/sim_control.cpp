@@ -58,6 +58,7 @@ void failCallWith(const std::string& function, long long firstArgument, KcsError
 
 void clearFaults() {
     calls().clearFaults();
+    firstCamera().capture.downloadFault.reset();
 }
 
 std::vector<Call> callLog() {
