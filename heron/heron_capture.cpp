@@ -118,10 +118,12 @@ int HeronCamera::capStartAndWait(RefObj* node, uint32_t capability) {
 }
 
 // Each picture of the shot: fetched, then the window's messages pumped until its transfer is
-// marked done. A picture that was not delivered fails the capture.
+// marked done. A picture that was not delivered fails the capture. A capture into memory keeps
+// only the shot's last picture there, for the window: the pictures before it (the raw file of
+// a two-file quality) go to files, since the window shows one picture only.
 void HeronCamera::downloadLoop() {
     for (int32_t n = std::max<int32_t>(imagesPerShot, 1); n > 0; --n) {
-        const Fetch fetched = fetchPicture();
+        const Fetch fetched = fetchPicture(fileto == 1 || n > 1);
         if (fetched == Fetch::Failed)
             return;
         platform::debugOutput("entering waiting download loop\n");
@@ -167,7 +169,7 @@ uint32_t HeronCamera::waitForNewItem(const std::vector<uint32_t>& before, Say sa
     }
 }
 
-HeronCamera::Fetch HeronCamera::fetchPicture() {
+HeronCamera::Fetch HeronCamera::fetchPicture(bool toFile) {
     const CapInfo* children = getCapInfo(findSource(), kCapability_Children);
     if (children == nullptr) {
         platform::debugOutput("error in Get cap info\n");
@@ -189,7 +191,7 @@ HeronCamera::Fetch HeronCamera::fetchPicture() {
         return Fetch::Failed;
     if (!(kinds & HMD_DATA_KIND_IMAGE))
         return Fetch::NoTransfer;
-    return transferImage(itemId);
+    return transferImage(itemId, toFile);
 }
 
 // The item's node, opened when it is not yet in the tree (saying so through say).

@@ -4,7 +4,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-FocusPoint point(uint32_t valid, uint32_t selected, uint32_t state, int32_t x, int32_t y, int32_t w, int32_t h) {
+FocusPoint point(uint32_t valid, uint32_t selected, uint32_t state, int32_t x, int32_t y, int32_t w,
+                 int32_t h) {
     FocusPoint p{};
     p.valid = valid;
     p.selected = selected;
@@ -59,11 +60,38 @@ TEST_F(KestrelTest, FirstValidSelectedInFocusPointGivesTheFrame) {
     };
     const Case cases[] = {
         {"two in focus, the first wins",
-         {point(1, 1, 1, 10, 20, 30, 40), point(1, 1, 1, 100, 200, 30, 40)}, 2, 1, 10, 40, 20, 60},
+         {point(1, 1, 1, 10, 20, 30, 40), point(1, 1, 1, 100, 200, 30, 40)},
+         2,
+         1,
+         10,
+         40,
+         20,
+         60},
         {"state 0x10 counts as focus", {point(1, 1, 0x10, 5, 6, 7, 8)}, 1, 1, 5, 12, 6, 14},
-        {"state 0 or 2 does not", {point(1, 1, 0, 1, 1, 1, 1), point(1, 1, 2, 2, 2, 2, 2)}, 2, 0, -1, -1, -1, -1},
-        {"not selected or not valid", {point(1, 0, 1, 1, 1, 1, 1), point(0, 1, 1, 2, 2, 2, 2)}, 2, 0, -1, -1, -1, -1},
-        {"count beyond the record is clamped", {point(0, 0, 0, 0, 0, 0, 0)}, 5000, 0, -1, -1, -1, -1},
+        {"state 0 or 2 does not",
+         {point(1, 1, 0, 1, 1, 1, 1), point(1, 1, 2, 2, 2, 2, 2)},
+         2,
+         0,
+         -1,
+         -1,
+         -1,
+         -1},
+        {"not selected or not valid",
+         {point(1, 0, 1, 1, 1, 1, 1), point(0, 1, 1, 2, 2, 2, 2)},
+         2,
+         0,
+         -1,
+         -1,
+         -1,
+         -1},
+        {"count beyond the record is clamped",
+         {point(0, 0, 0, 0, 0, 0, 0)},
+         5000,
+         0,
+         -1,
+         -1,
+         -1,
+         -1},
         {"count past the listed points", {point(1, 1, 1, 9, 9, 1, 1)}, 1, 1, 9, 10, 9, 10},
     };
     for (const Case& c : cases) {
@@ -120,7 +148,8 @@ TEST_F(KestrelTest, MovieDuringWindowLiveViewLeavesTheOutputDeviceAlone) {
     camera->startMovie();
     camera->stopMovie();
     for (const kestrel_sim::Call& call : kestrel_sim::callLog())
-        EXPECT_NE(call.args.size() > 1 ? call.args[1] : 0, KCS_PROP_LIVE_VIEW_OUTPUT) << call.function;
+        EXPECT_NE(call.args.size() > 1 ? call.args[1] : 0, KCS_PROP_LIVE_VIEW_OUTPUT)
+            << call.function;
 }
 
 TEST_F(KestrelTest, StoppedMovieArrivesInTheWorkingDirectoryAndLeavesTheCard) {
@@ -147,7 +176,8 @@ TEST_F(KestrelTest, MovieStartFailuresAreReported) {
     auto camera = openCamera();
     kestrel_sim::failCallWith("KcsSetPropertyData", KCS_PROP_SAVE_TO, KCS_ERR_INTERNAL);
     camera->startMovie();
-    EXPECT_NE(output.debugText().find("can't setup saveto target to KestrelCamera\n"), std::string::npos);
+    EXPECT_NE(output.debugText().find("can't setup saveto target to KestrelCamera\n"),
+              std::string::npos);
     EXPECT_NE(output.debugText().find("can't start movie\n"), std::string::npos);
     EXPECT_NE(camera->lastResult, KCS_OK);
 }
