@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -160,8 +161,8 @@ void TForm1::FormClose() {
     platform::requestQuit();
 }
 
-// Releases the last live-view frame, then the camera (the Heron driver closes, then the
-// Kestrel SDK terminates).
+// Releases the last live-view frame of either camera, then the camera (the Heron driver
+// closes, then the Kestrel SDK terminates).
 void TForm1::destroyCamera() {
     if (theCamera == nullptr)
         return;
@@ -169,6 +170,8 @@ void TForm1::destroyCamera() {
         theCamera->releaseKcsRef(liveViewStreamRef);
         liveViewStreamRef = nullptr;
     }
+    std::free(liveViewBlock);
+    liveViewBlock = nullptr;
     delete theCamera;
     theCamera = nullptr;
 }

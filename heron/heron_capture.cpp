@@ -43,12 +43,16 @@ void listItems(const std::vector<uint32_t>& ids, Say say) {
 }
 
 // Pumps the window's messages until the picture's transfer is marked done or the
-// application quits; false on quit.
+// application quits (the window closed meanwhile); false on quit, so that the shot's further
+// pictures stay on the camera.
 bool waitForTransfered() {
     platform::PeriodicWake wake(kWakeMs);
-    while (platform::waitMessage())
+    while (platform::waitMessage()) {
+        if (platform::quitRequested())
+            return false;
         if (transfered)
             return true;
+    }
     return false;
 }
 

@@ -9,6 +9,12 @@ double mebibytes(int64_t kib) {
     return static_cast<double>(kib) / 1024.0;
 }
 
+// The growth of resident memory less the growth of what the cameras keep in this process.
+int64_t netGrowthKiB(const RunFigures& figures) {
+    return figures.residentEndKiB - figures.residentStartKiB -
+           (figures.cameraEndKiB - figures.cameraStartKiB);
+}
+
 void printCounts(const char* title, const std::map<std::string, int>& counts) {
     std::printf("%s\n", title);
     for (const auto& [name, count] : counts)
@@ -40,7 +46,7 @@ std::vector<std::string> findings(const RunFigures& figures, const Limits& limit
         found.push_back("Heron open objects did not come back to their start");
     if (figures.handlesAfterClose != 0 || figures.objectsAfterClose != 0)
         found.push_back("handles or open objects left after the window closed");
-    const int64_t growth = figures.residentEndKiB - figures.residentStartKiB;
+    const int64_t growth = netGrowthKiB(figures);
     if (limits.maxGrowthKiB >= 0 && growth > limits.maxGrowthKiB)
         found.push_back("resident memory grew by " + std::to_string(growth) + " KiB");
     return found;
@@ -63,11 +69,12 @@ void printReport(const RunOptions& options, const RunFigures& figures,
                 "camera), after the close %d\n",
                 figures.objectsStart, figures.objectsEnd, figures.objectsForHeldItems,
                 figures.objectsAfterClose);
-    std::printf("Resident memory: %.1f MiB after the first tenth, %.1f MiB at the end "
-                "(growth %.1f MiB), peak %.1f MiB\n",
+    std::printf("Resident memory: %.1f MiB after the first tenth, %.1f MiB at the end, peak "
+                "%.1f MiB; the cameras in the process keep %.1f MiB, then %.1f MiB of files; "
+                "growth less theirs %.1f MiB\n",
                 mebibytes(figures.residentStartKiB), mebibytes(figures.residentEndKiB),
-                mebibytes(figures.residentEndKiB - figures.residentStartKiB),
-                mebibytes(figures.residentPeakKiB));
+                mebibytes(figures.residentPeakKiB), mebibytes(figures.cameraStartKiB),
+                mebibytes(figures.cameraEndKiB), mebibytes(netGrowthKiB(figures)));
     std::map<std::string, int> messages;
     for (const QString& text : figures.messages)
         ++messages[text.toStdString()];

@@ -45,6 +45,16 @@ int objectsForHeldItems(heron_sim::Control& heron) {
     return objects;
 }
 
+// The bytes both cameras keep in this process. A Heron movie takes no memory beyond its
+// frames (its padding is made as it is read), so movies are left out.
+int64_t cameraHeldKiB(heron_sim::Control& heron) {
+    uint64_t bytes = kestrel_sim::heldBytes();
+    for (const heron_sim::MadeFile& file : heron.madeFiles())
+        if ((file.kinds & HMD_DATA_KIND_MOVIE) == 0 && heron.holdsItem(file.id))
+            bytes += file.size;
+    return static_cast<int64_t>(bytes / 1024);
+}
+
 } // namespace
 
 bool stopRequested() {
@@ -68,10 +78,13 @@ RunFigures SoakRun::run() {
     const int warmUp = std::max(1, options_.shots / 10);
     for (int number = 0; number < options_.shots && !stopRequested(); ++number) {
         step(number);
-        if (number + 1 == warmUp)
+        if (number + 1 == warmUp) {
             figures_.residentStartKiB = residentKiB();
+            figures_.cameraStartKiB = cameraHeldKiB(heron_);
+        }
     }
     figures_.residentEndKiB = residentKiB();
+    figures_.cameraEndKiB = cameraHeldKiB(heron_);
     figures_.residentPeakKiB = peakResidentKiB();
     closeWindows();
     figures_.files = verify(ledger_, sandbox_, heron_);

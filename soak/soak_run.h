@@ -47,6 +47,10 @@ struct RunFigures {
     int64_t residentStartKiB = 0; // after the first tenth of the shots
     int64_t residentEndKiB = 0;
     int64_t residentPeakKiB = 0;
+    // What the stand-in cameras (in this process) hold at those two times: the pictures and
+    // movies kept for failed transfers.
+    int64_t cameraStartKiB = 0;
+    int64_t cameraEndKiB = 0;
     QStringList messages;
     Figures files;
     double seconds = 0;

@@ -3,6 +3,7 @@
 // modal message boxes closed from a timer, and actions run inside the live-view loop.
 #pragma once
 
+#include "heron_module_sim.h"
 #include "kcsdk_sim.h"
 
 #include <QObject>
@@ -24,6 +25,11 @@ namespace app_test {
 void resetProgramState();
 // What the program wrote to the debug output since the reset.
 const std::string& debugText();
+
+// The stand-in Heron module linked into the working directory, reset, and its control: the
+// next Form1 finds a Heron camera, and as many Kestrel cameras as given beside it. Call after
+// resetProgramState; a test program that calls it once keeps the module for all its tests.
+heron_sim::Control& useHeronCamera(int kestrelCameras = 0);
 
 // Builds Form1 then Form2 (Form1's construction runs with the camera as simulated).
 void createWindows();
