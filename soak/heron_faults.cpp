@@ -96,9 +96,12 @@ std::vector<Fault> captureFaults(FaultContext& context) {
          [&heron] { heron.duplicateNextCompletion(HMD_CMD_CAP_START, kCapability_Transfer); }},
         {"unexpected events", [&heron] { unexpectedEvents(heron); }},
         {"unexpected item",
-         [&heron, &ledger] {
+         [&heron, &ledger, &random] {
+             std::vector<unsigned char> bytes = {0xFF, 0xD8, 0xFF, 0xD9};
+             for (int i = 0; i < 8; ++i)
+                 bytes.push_back(static_cast<unsigned char>(random()));
              ledger.noteUntouched(heron.addItem(HMD_DATA_KIND_IMAGE | HMD_DATA_KIND_THUMBNAIL,
-                                                HMD_FILE_JPEG, false, {0xFF, 0xD8, 0xFF, 0xD9}));
+                                                HMD_FILE_JPEG, false, bytes));
          }},
         {"oversized picture",
          [&heron, &random] { heron.setPictureSize(uint64_t(randomBetween(random, 4, 16)) << 20); }},

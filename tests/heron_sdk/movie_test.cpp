@@ -77,6 +77,20 @@ TEST_F(MovieTest, TheStopMakesAMotionJpegMovieItem) {
     EXPECT_EQ(children(item), std::vector<uint32_t>{HMD_DATA_KIND_MOVIE});
 }
 
+TEST_F(MovieTest, EveryMovieCarriesItsTitleSoNoTwoAreAlike) {
+    record();
+    events.received.clear();
+    record();
+    const std::vector<heron_sim::Item> items = control().items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_NE(items[0].bytes, items[1].bytes);
+    const std::string movie(items[0].bytes.begin(), items[0].bytes.end());
+    const size_t info = movie.find("INFOINAM");
+    ASSERT_NE(info, std::string::npos);
+    EXPECT_LT(info, movie.find("movi"));
+    EXPECT_EQ(std::string(movie.c_str() + info + 12), "Heron H-1 HRN_0001.MOV");
+}
+
 TEST_F(MovieTest, AMovieIsReadInPiecesOfTheBuffersSize) {
     control().setMovieSize(12u << 20);
     uint32_t id = record();

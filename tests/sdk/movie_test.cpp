@@ -123,4 +123,19 @@ TEST_F(MovieTest, MovieIsAMotionJpegAviWithAnIndex) {
     }
 }
 
+// Movies of the same length have the same frames; their INFO title (model and the camera's
+// name for the file) still tells them apart.
+TEST_F(MovieTest, EveryMovieCarriesItsTitleSoNoTwoAreAlike) {
+    record();
+    record();
+    const Bytes first = downloadToMemory(collector.deliveries[0].item);
+    const Bytes second = downloadToMemory(collector.deliveries[1].item);
+    EXPECT_NE(first, second);
+    const size_t info = find(first, "INFO");
+    ASSERT_LT(info, find(first, "movi"));
+    ASSERT_TRUE(codeAt(first, info + 4, "INAM"));
+    const std::string title(reinterpret_cast<const char*>(first.data() + info + 12));
+    EXPECT_EQ(title, "Kestrel KX-7 KST_0001.AVI");
+}
+
 } // namespace
