@@ -1,10 +1,10 @@
 // The capture commands: "Take Picture", "To File", "Both" and "AF".
 #include "camera/camera.h"
-#include "state/shared_state.h"
 #include "driver_text.h"
 #include "image_decoding.h"
 #include "kestrel/kestrel_state.h"
 #include "platform/debug_output.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 #include "ui_tform1.h"
 #include "window_globals.h"
@@ -62,7 +62,9 @@ void TForm1::ToFileClick() {
     update();
 }
 
-// Both cameras at once: the Heron picture is taken first and downloaded last.
+// Both cameras at once: the Heron picture is taken first and downloaded last. A camera whose
+// capture failed shows no file name (the names left from earlier captures are not its), and
+// "capture error" tells that its picture stayed on the camera.
 void TForm1::BothClick() {
     const CameraUse use(cameraLifetime);
     if (!use)
@@ -73,11 +75,15 @@ void TForm1::BothClick() {
     theCamera->KestrelCamera::takePictureToFile();
     if (!use)
         return;
-    ui->Label7->setText(savedFileName(0));
+    const bool kestrelSaved = theCamera->KestrelCamera::captureOk != 0;
+    ui->Label7->setText(kestrelSaved ? savedFileName(0) : QString());
     theCamera->HeronCamera::downloadCaptured();
     if (!use)
         return;
-    ui->Label2->setText(savedFileName(0));
+    const bool heronSaved = theCamera->HeronCamera::captureOk != 0;
+    ui->Label2->setText(heronSaved ? savedFileName(0) : QString());
+    if (!kestrelSaved || !heronSaved)
+        ui->Label1->setText(QStringLiteral("capture error"));
 }
 
 void TForm1::ColorButton1Click() {

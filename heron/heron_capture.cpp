@@ -73,7 +73,10 @@ void HeronCamera::takePictureToFile() {
     captureAndDownload();
 }
 
+// The first half of a two-camera capture: captureOk stays 0 until downloadCaptured has
+// fetched the shot's pictures.
 void HeronCamera::triggerCapture() {
+    captureOk = 0;
     lastFileIndex = 0;
     releaseShutter(kCapability_CaptureToMemory);
 }

@@ -151,6 +151,10 @@ void SoakRun::step(int number) {
     case Action::AutoStopMovie:
         outcome = movie(vendor, action, number);
         break;
+    case Action::Both:
+        injector_.arm(vendor, Phase::Capture, options_.faultPercent);
+        outcome = driver_->both();
+        break;
     default:
         outcome = liveView(vendor, action, number);
     }
@@ -175,7 +179,9 @@ Action SoakRun::pickAction() {
         return Action::LiveViewPicture;
     if (roll <= 94)
         return Action::LiveViewToFile;
-    return Action::LiveViewMovie;
+    if (roll <= 97)
+        return Action::LiveViewMovie;
+    return Action::Both;
 }
 
 // Now and then another quality, a two-file one ("+") half of the time.

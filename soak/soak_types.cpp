@@ -24,6 +24,8 @@ const char* actionName(Action action) {
         return "Live View + To File";
     case Action::LiveViewMovie:
         return "Live View + Movie";
+    case Action::Both:
+        return "Both";
     }
     return "";
 }

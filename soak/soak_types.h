@@ -19,6 +19,7 @@ enum class Action {
     LiveViewPicture,
     LiveViewToFile,
     LiveViewMovie, // a recording started and stopped while the frames come
+    Both,          // "Both": a picture with each camera, both to files
 };
 
 // What the window showed for the step.

@@ -148,6 +148,15 @@ Outcome WindowDriver::toFile() {
     return outcome == Outcome::Silent ? Outcome::Done : outcome;
 }
 
+Outcome WindowDriver::both() {
+    clearLabel("Label1");
+    clearLabel("Label2");
+    clearLabel("Label7");
+    click("Both");
+    const Outcome outcome = captureOutcome();
+    return outcome == Outcome::Silent ? Outcome::Done : outcome;
+}
+
 void WindowDriver::autoFocus() {
     click("ColorButton1");
 }

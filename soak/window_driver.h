@@ -34,6 +34,8 @@ class WindowDriver : public QObject {
     // "Take Picture"; the picture shown from memory, when the capture succeeded.
     Outcome takePicture(std::optional<Fingerprint>& shown);
     Outcome toFile();
+    // "Both": the outcome shown for the two captures.
+    Outcome both();
     void autoFocus();
     void startMovie();
     Outcome stopMovie();

@@ -259,6 +259,19 @@ TEST_F(HeronTest, ShotBeforeTheQualityIsChosenStillFetchesItsPicture) {
     EXPECT_THAT(files(), ElementsAre("Image001.jpg"));
 }
 
+// A two-camera capture whose picture does not arrive reports the failure, also after an
+// earlier capture succeeded.
+TEST_F(HeronTest, TriggerThenDownloadThatFailsLeavesCaptureOkZero) {
+    auto camera = openCamera();
+    camera->takePictureToFile();
+    ASSERT_EQ(camera->captureOk, 1);
+    sim().failCommand(HMD_CMD_CAP_START, kCapability_Transfer, false, HMD_ERR_BUSY, 1);
+    camera->triggerCapture();
+    camera->downloadCaptured();
+    EXPECT_EQ(camera->captureOk, 0);
+    EXPECT_EQ(sim().items().size(), 1u) << "the picture stays on the camera";
+}
+
 TEST_F(HeronTest, TriggerThenDownloadForTwoCameras) {
     auto camera = openCamera();
     fileto = 1;
