@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -106,19 +107,26 @@ inline uint64_t pointerValue(const void* pointer) {
 int sendAndWait(RefObj* node, uint32_t command, uint32_t capability, uint32_t dataType,
                 PendingCommand& pending);
 
+// Writes a field of a packed record through its member pointer: the records' 64-bit fields
+// need not be aligned, so they are written bytewise.
+template <class Record>
+void setRecordField(Record& record, uint64_t Record::*field, uint64_t value) {
+    std::memcpy(&(record.*field), &value, sizeof value);
+}
+
 template <class Record>
 int capGetArray(RefObj* node, uint32_t capability, uint32_t dataType, Record& record,
                 uint64_t Record::*dataField, std::vector<unsigned char>& elements) {
     static_assert(sizeof(Record) <= kLargestCommandRecord);
     PendingCommand pending;
     pending.elements().swap(elements);
-    record.*dataField = pointerValue(pending.elements().data());
+    setRecordField(record, dataField, pointerValue(pending.elements().data()));
     *static_cast<Record*>(pending.data()) = record;
     const int ok = sendAndWait(node, HMD_CMD_CAP_GET_ARRAY, capability, dataType, pending);
     if (!ok && pending.completions() == 0)
         return 0; // the command keeps the buffer until the module lets go of it
     record = *static_cast<const Record*>(pending.data());
     elements.swap(pending.elements());
-    record.*dataField = pointerValue(elements.data());
+    setRecordField(record, dataField, pointerValue(elements.data()));
     return ok;
 }

@@ -78,6 +78,8 @@ RunFigures SoakRun::run() {
     const int warmUp = std::max(1, options_.shots / 10);
     for (int number = 0; number < options_.shots && !stopRequested(); ++number) {
         step(number);
+        if ((number + 1) % warmUp == 0)
+            printProgress(number + 1, clock.elapsed());
         if (number + 1 == warmUp) {
             figures_.residentStartKiB = residentKiB();
             figures_.cameraStartKiB = cameraHeldKiB(heron_);
@@ -92,6 +94,15 @@ RunFigures SoakRun::run() {
     figures_.messages = driver_->messages();
     figures_.seconds = static_cast<double>(clock.elapsed()) / 1000.0;
     return figures_;
+}
+
+// A line every tenth of the run: shots done, time, resident memory and the cameras' share.
+void SoakRun::printProgress(int done, qint64 elapsedMs) {
+    std::printf("  %5d/%d shots, %6.1f s, resident %.1f MiB (the cameras keep %.1f MiB)\n", done,
+                options_.shots, static_cast<double>(elapsedMs) / 1000.0,
+                static_cast<double>(residentKiB()) / 1024.0,
+                static_cast<double>(cameraHeldKiB(heron_)) / 1024.0);
+    std::fflush(stdout);
 }
 
 void SoakRun::openWindows() {

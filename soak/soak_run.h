@@ -12,6 +12,7 @@
 #include "window_driver.h"
 
 #include <QStringList>
+#include <QtGlobal>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -63,6 +64,7 @@ class SoakRun {
     RunFigures run();
 
   private:
+    void printProgress(int done, qint64 elapsedMs);
     void openWindows();
     void closeWindows();
     void step(int number);
