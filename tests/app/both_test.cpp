@@ -3,9 +3,11 @@
 #include "app_test_support.h"
 #include "camera/camera.h"
 #include "camera_remote_application.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 #include "window_globals.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +24,8 @@ class BothTest : public QObject {
     void eachCameraShowsItsFile();
     void failedCaptureShowsCaptureError_data();
     void failedCaptureShowsCaptureError();
+    void eachCameraShootsWithItsOwnQuality_data();
+    void eachCameraShootsWithItsOwnQuality();
 
   private:
     heron_sim::Control* heron_ = nullptr;
@@ -75,6 +79,40 @@ void BothTest::failedCaptureShowsCaptureError() {
         QCOMPARE(kestrel_sim::bufferFileNames(), std::vector<std::string>{"KST_0002.JPG"});
     else
         QCOMPARE(heron_->items().size(), size_t{1});
+}
+
+void BothTest::eachCameraShootsWithItsOwnQuality_data() {
+    QTest::addColumn<QString>("twoFileCamera");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("Heron raw and JPEG, Kestrel active")
+        << "Heron" << QStringList{"Image001.hrw", "Image001.jpg", "KST_0001.JPG"};
+    QTest::newRow("Kestrel raw and JPEG, Heron active")
+        << "Kestrel" << QStringList{"Image001.jpg", "KST_0001.JPG", "KST_0001.KR2"};
+}
+
+// The camera with a two-file quality is not the active one: its second file still reaches
+// the PC, and no picture stays on either camera.
+void BothTest::eachCameraShootsWithItsOwnQuality() {
+    QFETCH(QString, twoFileCamera);
+    QFETCH(QStringList, files);
+    if (twoFileCamera == QLatin1String("Kestrel"))
+        kestrel_sim::setPropertyChoices(KCS_PROP_IMAGE_QUALITY, {0x0013FF0F, 0x00640013},
+                                        0x00640013);
+    click("Heron");
+    if (twoFileCamera == QLatin1String("Heron")) {
+        auto* qualities = widget<QComboBox>("CompLevel");
+        qualities->setCurrentIndex(qualities->findText(QStringLiteral("+"), Qt::MatchContains));
+        click("Kestrel");
+    }
+    QCOMPARE(imagesPerShot, 1);
+    click("Both");
+    QCOMPARE(widget<QLabel>("Label1")->text(), QString());
+    QStringList written = QDir::current().entryList(QDir::Files | QDir::Hidden);
+    written.removeAll(QStringLiteral("heron.hmd"));
+    QCOMPARE(written, files);
+    QVERIFY(kestrel_sim::bufferFileNames().empty());
+    QVERIFY(heron_->items().empty());
+    QCOMPARE(imagesPerShot, 1);
 }
 
 CAMERA_REMOTE_TEST_MAIN(BothTest)
