@@ -161,8 +161,8 @@ void TForm1::FormClose() {
     platform::requestQuit();
 }
 
-// Releases the last live-view frame, then the camera (the Heron driver closes, then the
-// Kestrel SDK terminates).
+// Releases the last live-view frame of either camera, then the camera (the Heron driver
+// closes, then the Kestrel SDK terminates).
 void TForm1::destroyCamera() {
     if (theCamera == nullptr)
         return;

@@ -64,7 +64,7 @@ int32_t refuse(DeliveryRecord& record, const char* why) {
 // type of the data. The answer for the module when neither can be had, else HMD_OK.
 int32_t prepareTarget(DeliveryRecord& record, const DataInfo& info, uint64_t total) {
     record.total = static_cast<uint32_t>(total);
-    if (fileto == 1) {
+    if (record.toFile) {
         const bool fileData = (info.kindFlags & HMD_INFO_FILE_DATA) != 0;
         record.file = std::make_unique<NumberedFile>(
             pictureBaseName(info.kindFlags), fileData ? fileTypeExtension(info.fileType) : ".raw");
@@ -131,6 +131,7 @@ int32_t completePicture(DeliveryRecord& record, const DataInfo& info) {
 } // namespace
 
 Delivery::Delivery() : token_(nextToken()) {
+    record_.toFile = fileto == 1;
     deliveries()[token_] = &record_;
 }
 

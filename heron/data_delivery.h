@@ -17,6 +17,7 @@ struct DeliveryRecord {
     uint32_t total;        // the picture's length, from its first piece
     bool delivered;        // the whole picture arrived and was handed on
     bool refused;          // a piece was refused; every later piece is too
+    bool toFile;           // the picture goes to a numbered file (fileto 1 when the record is made)
     std::unique_ptr<NumberedFile> file; // file delivery: the file being written
 };
 

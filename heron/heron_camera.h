@@ -106,8 +106,9 @@ class HeronCamera {
     void captureAndDownload();
     void downloadLoop();
     uint32_t waitForNewItem(const std::vector<uint32_t>& before, Say say);
-    Fetch fetchPicture();
-    Fetch transferImage(uint32_t itemId);
+    // toFile: the picture goes to a numbered file, else into memory for the window.
+    Fetch fetchPicture(bool toFile);
+    Fetch transferImage(uint32_t itemId, bool toFile);
     RefObj* openItem(uint32_t itemId, Say say, const char* opened, const char* notOpened);
     RefObj* findItem(uint32_t itemId);
     RefObj* openDataObject(uint32_t itemId, uint32_t dataId, Say say, const char* opened,

@@ -43,16 +43,20 @@ void listItems(const std::vector<uint32_t>& ids, Say say) {
 }
 
 // Pumps the window's messages until the picture's transfer is marked done or the
-// application quits; false on quit. A transfer already done lets the pending messages run.
+// application quits (the window closed meanwhile); false on quit, so that the shot's further
+// pictures stay on the camera. A transfer already done lets the pending messages run.
 bool waitForTransfered() {
     if (transfered) {
         platform::processPendingMessages();
         return !platform::quitRequested();
     }
     platform::PeriodicWake wake(kWakeMs);
-    while (platform::waitMessage())
+    while (platform::waitMessage()) {
+        if (platform::quitRequested())
+            return false;
         if (transfered)
             return true;
+    }
     return false;
 }
 
@@ -73,7 +77,10 @@ void HeronCamera::takePictureToFile() {
     captureAndDownload();
 }
 
+// The first half of a two-camera capture: captureOk stays 0 until downloadCaptured has
+// fetched the shot's pictures.
 void HeronCamera::triggerCapture() {
+    captureOk = 0;
     lastFileIndex = 0;
     releaseShutter(kCapability_CaptureToMemory);
 }
@@ -123,10 +130,12 @@ int HeronCamera::capStartAndWait(RefObj* node, uint32_t capability) {
 }
 
 // Each picture of the shot: fetched, then the window's messages pumped until its transfer is
-// marked done. A picture that was not delivered fails the capture.
+// marked done. A picture that was not delivered fails the capture. A capture into memory keeps
+// only the shot's last picture there, for the window: the pictures before it (the raw file of
+// a two-file quality) go to files, since the window shows one picture only.
 void HeronCamera::downloadLoop() {
     for (int32_t n = std::max<int32_t>(imagesPerShot, 1); n > 0; --n) {
-        const Fetch fetched = fetchPicture();
+        const Fetch fetched = fetchPicture(fileto == 1 || n > 1);
         if (fetched == Fetch::Failed)
             return;
         platform::debugOutput("entering waiting download loop\n");
@@ -172,7 +181,7 @@ uint32_t HeronCamera::waitForNewItem(const std::vector<uint32_t>& before, Say sa
     }
 }
 
-HeronCamera::Fetch HeronCamera::fetchPicture() {
+HeronCamera::Fetch HeronCamera::fetchPicture(bool toFile) {
     const CapInfo* children = getCapInfo(findSource(), kCapability_Children);
     if (children == nullptr) {
         platform::debugOutput("error in Get cap info\n");
@@ -194,7 +203,7 @@ HeronCamera::Fetch HeronCamera::fetchPicture() {
         return Fetch::Failed;
     if (!(kinds & HMD_DATA_KIND_IMAGE))
         return Fetch::NoTransfer;
-    return transferImage(itemId);
+    return transferImage(itemId, toFile);
 }
 
 // The item's node, opened when it is not yet in the tree (saying so through say).

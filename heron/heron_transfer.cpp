@@ -34,7 +34,7 @@ RefObj* HeronCamera::openDataObject(uint32_t itemId, uint32_t dataId, Say say, c
 // Sets the image's data procedure, starts the transfer and waits for it: the module delivers
 // the pieces during the polls. The data procedure is cleared again, and the item's nodes
 // closed when the module removed the item after the transfer.
-HeronCamera::Fetch HeronCamera::transferImage(uint32_t itemId) {
+HeronCamera::Fetch HeronCamera::transferImage(uint32_t itemId, bool toFile) {
     g_bFileRemoved = false;
     RefObj* image = openDataObject(itemId, kImageDataId, sayStdout, "Image object is opened.",
                                    "Image object can't be opened.");
@@ -43,6 +43,7 @@ HeronCamera::Fetch HeronCamera::transferImage(uint32_t itemId) {
     platform::stdPrintf("UlItemID : %04lx\n", static_cast<unsigned long>(itemId));
     platform::stdPrintf("ulDataType: %04lx\n", static_cast<unsigned long>(kImageDataId));
     Delivery delivery;
+    delivery.record()->toFile = toFile;
     PendingCommand pending(delivery.record());
     const CallbackRecord procedure{pointerValue(reinterpret_cast<const void*>(&dataProc)),
                                    pointerValue(delivery.reference())};

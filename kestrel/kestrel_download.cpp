@@ -44,14 +44,19 @@ DownloadTarget openTarget(const DirectoryItemInfo& info, bool toFile) {
     return target;
 }
 
-// Closes the target. True when the PC's copy is now complete: the file under its final name
-// (else no file is left behind), or the picture published for the window.
+// Closes the target. True when the PC's copy is now complete: the file under its final name,
+// which fname then holds (else no file is left behind), or the picture published for the
+// window.
 bool finishTarget(const DownloadTarget& target, bool downloaded) {
     if (target.stream == nullptr)
         return false;
     if (target.toFile) {
         KcsRelease(target.stream);
-        return finishPartialFile(target.partialPath, target.name, downloaded);
+        const std::string written = finishPartialFile(target.partialPath, target.name, downloaded);
+        if (written.empty())
+            return false;
+        copyText(fname, written.c_str());
+        return true;
     }
     if (!downloaded) {
         KcsRelease(target.stream);
@@ -72,7 +77,9 @@ void countDownload() {
 
 } // namespace
 
-// A download that no capture expects goes to a file and is credited to none.
+// A download that no capture expects goes to a file and is credited to none. A capture into
+// memory keeps only the shot's last file there, for the window: the files before it (the raw
+// file of a two-file quality) go to files, since the window shows one picture only.
 void KestrelCamera::downloadImage(KcsRef item) {
     platform::debugOutput("downloadImage called\n");
     const bool expected = filesRemaining > 0;
@@ -80,7 +87,7 @@ void KestrelCamera::downloadImage(KcsRef item) {
     DownloadTarget target;
     if (KcsGetDirectoryItemInfo(item, &info) == KCS_OK) {
         info.fileName[sizeof info.fileName - 1] = '\0';
-        target = openTarget(info, fileto == 1 || !expected);
+        target = openTarget(info, fileto == 1 || !expected || filesRemaining > 1);
     }
 
     bool downloaded = false;

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,6 +73,16 @@ void resetProgramState() {
     platform::resetQuit();
     platform::setSleepHook([](int) {});
     resetSharedValues();
+}
+
+heron_sim::Control& useHeronCamera(int kestrelCameras) {
+    static heron_sim::Control* control = heron_sim::attach(HERON_MODULE_PATH);
+    const QString link = QDir::current().filePath(QStringLiteral("heron.hmd"));
+    if (!QFileInfo::exists(link))
+        QFile::link(QStringLiteral(HERON_MODULE_PATH), link);
+    control->reset();
+    kestrel_sim::setConnectedCameras(kestrelCameras);
+    return *control;
 }
 
 void createWindows() {

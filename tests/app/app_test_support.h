@@ -30,6 +30,11 @@ void resetProgramState();
 // What the program wrote to the debug output since the reset.
 const std::string& debugText();
 
+// The stand-in Heron module linked into the working directory, reset, and its control: the
+// next Form1 finds a Heron camera, and as many Kestrel cameras as given beside it. Call after
+// resetProgramState; a test program that calls it once keeps the module for all its tests.
+heron_sim::Control& useHeronCamera(int kestrelCameras = 0);
+
 // Builds Form1 then Form2 (Form1's construction runs with the camera as simulated).
 void createWindows();
 // Shows Form1 and waits until it is exposed.

@@ -117,7 +117,7 @@ void MovieTest::stopByButtonShowsMovieName() {
 void MovieTest::movieThatDoesNotArriveShowsTransferError_data() {
     QTest::addColumn<QString>("failure");
     QTest::newRow("download fails") << "download";
-    QTest::newRow("name taken by a folder") << "folder";
+    QTest::newRow("download stops half-way") << "half-done";
     QTest::newRow("no sign from the camera") << "silence";
 }
 
@@ -131,8 +131,8 @@ void MovieTest::movieThatDoesNotArriveShowsTransferError() {
     kestrel_sim::setNextFileName("MOVIE.AVI");
     if (failure == QLatin1String("download"))
         kestrel_sim::failCall("KcsDownload", 1, KCS_ERR_TRANSFER);
-    if (failure == QLatin1String("folder"))
-        QVERIFY(QDir().mkdir(QStringLiteral("MOVIE.AVI")));
+    if (failure == QLatin1String("half-done"))
+        kestrel_sim::failDownloadAfter(1000, KCS_ERR_TRANSFER);
     createWindows();
     if (failure == QLatin1String("silence")) {
         kestrel_sim::setAnnounceEvent(0x0299); // an event the program does not download

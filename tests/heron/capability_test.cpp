@@ -5,10 +5,25 @@
 #include "heron/module_callbacks.h"
 #include "heron_fixture.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 using ::testing::ElementsAre;
+
+// The 64-bit fields of the packed records lie unaligned; under the sanitizer preset a plain
+// store through the member pointer is reported as undefined behaviour.
+TEST(RecordFields, AreWrittenWhereverTheFieldLies) {
+    alignas(8) unsigned char storage[2 * sizeof(CapEnum)] = {};
+    for (std::size_t shift : {std::size_t{0}, std::size_t{2}, std::size_t{6}}) {
+        auto* list = new (storage + shift) CapEnum{};
+        setRecordField(*list, &CapEnum::data, 0x1122334455667788ull);
+        uint64_t read = 0;
+        std::memcpy(&read, storage + shift + offsetof(CapEnum, data), sizeof read);
+        EXPECT_EQ(read, 0x1122334455667788ull) << shift;
+    }
+}
 
 TEST_F(HeronTest, CompletionDuringTheCommandCostsNoPoll) {
     auto camera = openCamera();
@@ -51,9 +66,9 @@ TEST_F(HeronTest, WaitEndedByAPollErrorIsAFailureAndTheLateCompletionIsHarmless)
     auto camera = openCamera();
     sim().failPolls(HMD_ERR_INVALID_OBJECT, 1);
     uint32_t type = 12345;
-    EXPECT_EQ(capGet(camera->sourceRef, kCapability_CameraType, HMD_DATA_UINT32_PTR, &type,
-                     sizeof type),
-              0);
+    EXPECT_EQ(
+        capGet(camera->sourceRef, kCapability_CameraType, HMD_DATA_UINT32_PTR, &type, sizeof type),
+        0);
     EXPECT_EQ(type, 12345u);
     EXPECT_EQ(camera->batteryLevel(), 75);
     EXPECT_EQ(camera->batteryLevel(), 75);

@@ -85,6 +85,25 @@ TEST_F(HeronTest, TwoFileShots) {
     EXPECT_EQ(0, std::memcmp(imageBuffer, jpeg.data(), jpeg.size()));
 }
 
+// The window shows one picture: of a two-file shot into memory, the raw file goes to a file,
+// the JPEG into memory. The camera let go of both, so neither may be dropped.
+TEST_F(HeronTest, TwoFileShotIntoMemoryFilesTheFirstPicture) {
+    auto camera = openCamera();
+    chooseTwoFileQuality(*camera);
+    camera->takePicture();
+    ASSERT_EQ(camera->captureOk, 1);
+    const std::vector<heron_sim::MadeFile> made = sim().madeFiles();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_THAT(files(), ElementsAre("Image001.hrw"));
+    const std::string raw = workDir.read("Image001.hrw");
+    EXPECT_EQ(raw.size(), made[0].size);
+    EXPECT_EQ(raw.substr(0, 4), "HRAW");
+    const std::vector<unsigned char> jpeg = sim().lastPictureBytes();
+    ASSERT_EQ(imageBufferSize, jpeg.size());
+    EXPECT_EQ(0, std::memcmp(imageBuffer, jpeg.data(), jpeg.size()));
+    EXPECT_TRUE(sim().items().empty());
+}
+
 TEST_F(HeronTest, FirstFreeNumberIsTaken) {
     touch("Image001.jpg");
     touch("Image002.jpg");
@@ -101,10 +120,16 @@ TEST_F(HeronTest, NamesFromTheKindAndTypeOfTheData) {
         bool recorded;
     };
     const Case cases[] = {
-        {{false, 0, {}, 0, HMD_INFO_FILE_DATA | HMD_INFO_THUMBNAIL, HMD_FILE_JPEG}, "Thumb001.jpg", true},
+        {{false, 0, {}, 0, HMD_INFO_FILE_DATA | HMD_INFO_THUMBNAIL, HMD_FILE_JPEG},
+         "Thumb001.jpg",
+         true},
         {{false, 0, {}, 0, HMD_INFO_FILE_DATA, 3}, "Unknown001.dat", true},
-        {{false, 0, {}, 0, HMD_INFO_FILE_DATA | HMD_INFO_IMAGE, HMD_FILE_TIFF}, "Image001.tif", true},
-        {{false, 0, {}, 0, HMD_INFO_FILE_DATA | HMD_INFO_IMAGE, HMD_FILE_DDF}, "Image001.ddf", true},
+        {{false, 0, {}, 0, HMD_INFO_FILE_DATA | HMD_INFO_IMAGE, HMD_FILE_TIFF},
+         "Image001.tif",
+         true},
+        {{false, 0, {}, 0, HMD_INFO_FILE_DATA | HMD_INFO_IMAGE, HMD_FILE_DDF},
+         "Image001.ddf",
+         true},
         {{true, 0, {}, 0, HMD_INFO_IMAGE, 0}, "Image001.raw", false},
         {{true, 0, {}, 0, 0x02, 0}, "Unknown001.raw", false},
     };
@@ -182,10 +207,15 @@ TEST_F(HeronTest, CaptureFailures) {
     };
     const Case cases[] = {
         {"shutter refused",
-         [] { sim().failCommand(HMD_CMD_CAP_START, kCapability_Capture, false, HMD_START_REFUSED, 1); },
+         [] {
+             sim().failCommand(HMD_CMD_CAP_START, kCapability_Capture, false, HMD_START_REFUSED, 1);
+         },
          "cature error\n"},
         {"transfer refused",
-         [] { sim().failCommand(HMD_CMD_CAP_START, kCapability_Transfer, false, HMD_START_REFUSED, 1); },
+         [] {
+             sim().failCommand(HMD_CMD_CAP_START, kCapability_Transfer, false, HMD_START_REFUSED,
+                               1);
+         },
          "Command _CapStart failed\n"},
         {"no picture reported", [] { sim().setShotsCreateNoItem(true); },
          "no new item from the camera\n"},
@@ -227,6 +257,19 @@ TEST_F(HeronTest, ShotBeforeTheQualityIsChosenStillFetchesItsPicture) {
     camera->takePictureToFile();
     EXPECT_EQ(camera->captureOk, 1);
     EXPECT_THAT(files(), ElementsAre("Image001.jpg"));
+}
+
+// A two-camera capture whose picture does not arrive reports the failure, also after an
+// earlier capture succeeded.
+TEST_F(HeronTest, TriggerThenDownloadThatFailsLeavesCaptureOkZero) {
+    auto camera = openCamera();
+    camera->takePictureToFile();
+    ASSERT_EQ(camera->captureOk, 1);
+    sim().failCommand(HMD_CMD_CAP_START, kCapability_Transfer, false, HMD_ERR_BUSY, 1);
+    camera->triggerCapture();
+    camera->downloadCaptured();
+    EXPECT_EQ(camera->captureOk, 0);
+    EXPECT_EQ(sim().items().size(), 1u) << "the picture stays on the camera";
 }
 
 TEST_F(HeronTest, TriggerThenDownloadForTwoCameras) {

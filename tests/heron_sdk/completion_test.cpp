@@ -111,6 +111,27 @@ TEST_F(CompletionTest, FailingPollsRunNoWork) {
     EXPECT_EQ(completion.count, 1);
 }
 
+TEST_F(CompletionTest, ClearedFaultsAreNotUsedAnyMore) {
+    control().failCommand(HMD_CMD_CAP_GET, kCapability_ModuleMode, false, HMD_ERR_BUSY, 0);
+    control().acceptCommandWith(HMD_CMD_CAP_SET, 0, true, HMD_PENDING, 0);
+    control().failCompletion(HMD_CMD_CAP_GET, kCapability_Battery, HMD_ERR_TRANSFER, 0);
+    control().failPolls(HMD_ERR_BUSY, 0);
+    control().duplicateNextCompletion(HMD_CMD_CAP_GET, kCapability_ModuleMode);
+    control().setCompletionDelayPolls(5);
+    control().clearFaults();
+    uint32_t mode = 77;
+    Completion completion;
+    ASSERT_EQ(send(module, HMD_CMD_CAP_GET, kCapability_ModuleMode, HMD_DATA_UINT32_PTR,
+                   address(&mode), &completion),
+              HMD_OK);
+    EXPECT_EQ(poll(module), HMD_OK);
+    EXPECT_EQ(completion.count, 1);
+    EXPECT_EQ(completion.result, HMD_OK);
+    EXPECT_EQ(poll(module), HMD_OK);
+    EXPECT_EQ(completion.count, 1) << "no second completion";
+    EXPECT_EQ(setUnsigned(module, kCapability_ModuleMode, 1), HMD_OK);
+}
+
 TEST_F(CompletionTest, GetsSetsArraysAndEnumerationsNeverAnswerPending) {
     DeviceObject* source = openSource();
     uint32_t value = 0;

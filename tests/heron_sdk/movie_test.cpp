@@ -1,6 +1,7 @@
 // Movies: recording, the movie item the stop makes, the size query, reads in pieces of the
 // buffer's size, abandoning, and movies of hundreds of megabytes.
 #include "capture_support.h"
+#include "sim_media/content_hash.h"
 
 #include <cstring>
 
@@ -74,6 +75,20 @@ TEST_F(MovieTest, TheStopMakesAMotionJpegMovieItem) {
     DeviceObject* item = open(source, id);
     EXPECT_EQ(getUnsigned(item, kCapability_DataKinds), HMD_DATA_KIND_MOVIE);
     EXPECT_EQ(children(item), std::vector<uint32_t>{HMD_DATA_KIND_MOVIE});
+}
+
+TEST_F(MovieTest, EveryMovieCarriesItsTitleSoNoTwoAreAlike) {
+    record();
+    events.received.clear();
+    record();
+    const std::vector<heron_sim::Item> items = control().items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_NE(items[0].bytes, items[1].bytes);
+    const std::string movie(items[0].bytes.begin(), items[0].bytes.end());
+    const size_t info = movie.find("INFOINAM");
+    ASSERT_NE(info, std::string::npos);
+    EXPECT_LT(info, movie.find("movi"));
+    EXPECT_EQ(std::string(movie.c_str() + info + 12), "Heron H-1 HRN_0001.MOV");
 }
 
 TEST_F(MovieTest, AMovieIsReadInPiecesOfTheBuffersSize) {
@@ -161,6 +176,44 @@ TEST_F(MovieTest, RemovingTheMovieDeletesIt) {
     ASSERT_EQ(run(open(source, id), HMD_CMD_CAP_START, kCapability_Remove), HMD_OK);
     EXPECT_TRUE(control().items().empty());
     EXPECT_TRUE(pollUntil(source, [&] { return events.count(HMD_EVENT_CHILD_REMOVED) == 1; }));
+}
+
+// The history keeps every file made, after the camera let go of it too, with its bytes' hash.
+TEST_F(MovieTest, HistoryListsEveryFileMadeAndWhetherItIsHeld) {
+    ASSERT_EQ(setUnsigned(source, kCapability_SaveTarget, HMD_SAVE_TO_MEMORY), HMD_OK);
+    const std::vector<uint32_t> shot = shoot(1);
+    ASSERT_EQ(shot.size(), 1u);
+    const std::vector<unsigned char> picture = control().items()[0].bytes;
+    control().setMovieSize(6u << 20); // padded beyond what the camera stores
+    const uint32_t movieId = record();
+    const std::vector<unsigned char> movie = control().items()[1].bytes;
+    const std::vector<unsigned char> added = {1, 2, 3};
+    const uint32_t addedId = control().addItem(HMD_DATA_KIND_IMAGE, HMD_FILE_TIFF, false, added);
+    Pieces pieces;
+    ASSERT_EQ(transfer(shot[0], HMD_DATA_KIND_IMAGE, pieces), HMD_OK);
+
+    const std::vector<heron_sim::MadeFile> made = control().madeFiles();
+    ASSERT_EQ(made.size(), 3u);
+    const std::vector<unsigned char>* bytes[] = {&picture, &movie, &added};
+    const uint32_t ids[] = {shot[0], movieId, addedId};
+    const char* names[] = {"HRN_0001.JPG", "HRN_0002.MOV", "HRN_0003.DAT"};
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(made[i].id, ids[i]);
+        EXPECT_EQ(made[i].name, names[i]);
+        EXPECT_EQ(made[i].size, bytes[i]->size());
+        EXPECT_EQ(made[i].hash, sim_media::contentHash(bytes[i]->data(), bytes[i]->size()));
+    }
+    EXPECT_EQ(made[0].kinds, HMD_DATA_KIND_IMAGE | HMD_DATA_KIND_THUMBNAIL);
+    EXPECT_TRUE(made[0].inMemory);
+    EXPECT_EQ(made[1].kinds, HMD_DATA_KIND_MOVIE);
+    EXPECT_EQ(made[1].size, 6u << 20);
+    EXPECT_EQ(made[2].fileType, HMD_FILE_TIFF);
+    EXPECT_FALSE(control().holdsItem(shot[0])) << "delivered from the camera's memory";
+    EXPECT_TRUE(control().holdsItem(movieId));
+    EXPECT_TRUE(control().holdsItem(addedId));
+    control().reset();
+    EXPECT_TRUE(control().madeFiles().empty());
 }
 
 TEST_F(MovieTest, AStopThatMakesNoMovie) {

@@ -96,6 +96,25 @@ TEST_F(ObjectTreeTest, ChildrenOfEachKindOfObject) {
     EXPECT_EQ(result, HMD_ERR_NO_CHILD);
 }
 
+TEST_F(ObjectTreeTest, TheOpenObjectsAreListedWithWhatTheyStandFor) {
+    const uint32_t sourceId = children(module).front();
+    DeviceObject* source = open(module, sourceId);
+    const uint32_t picture = control().addItem(HMD_DATA_KIND_IMAGE | HMD_DATA_KIND_THUMBNAIL,
+                                               HMD_FILE_JPEG, false, {1, 2, 3});
+    DeviceObject* item = open(source, picture);
+    DeviceObject* thumbnail = open(item, HMD_DATA_KIND_THUMBNAIL);
+    ASSERT_NE(thumbnail, nullptr);
+    using Open = heron_sim::OpenObject;
+    const std::vector<Open> listed = control().openObjectList();
+    const std::vector<Open> expected = {Open{HMD_OBJECT_MODULE, 0, 0},
+                                        Open{HMD_OBJECT_SOURCE, sourceId, 0},
+                                        Open{HMD_OBJECT_ITEM, picture, picture},
+                                        Open{HMD_OBJECT_DATA, HMD_DATA_KIND_THUMBNAIL, picture}};
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(close(item), HMD_OK);
+    EXPECT_EQ(control().openObjectList().size(), 3u);
+}
+
 TEST_F(ObjectTreeTest, SourceIdsAsTheTestGivesThem) {
     control().setSourceIds({0});
     EXPECT_EQ(children(module), std::vector<uint32_t>{0});

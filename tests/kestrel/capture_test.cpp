@@ -98,15 +98,52 @@ TEST_F(KestrelTest, TwoFilesPerShotLandInEntriesOneThenZero) {
     EXPECT_EQ(downloadComplete, 1);
 }
 
-TEST_F(KestrelTest, ExistingFileOfTheSameNameIsReplaced) {
+// The window shows one picture: of a two-file shot into memory, the raw file goes to a file,
+// the JPEG into memory. The camera let go of both, so neither may be dropped.
+TEST_F(KestrelTest, TwoFileShotIntoMemoryFilesTheFirstPicture) {
+    kestrel_sim::setPropertyChoices(KCS_PROP_IMAGE_QUALITY, {kRawPlusJpeg}, kRawPlusJpeg);
+    auto camera = openCamera();
+    imagesPerShot = 2;
+    camera->takePicture();
+
+    ASSERT_EQ(camera->captureOk, 1);
+    const std::vector<kestrel_sim::MadeFile> made = kestrel_sim::madeFiles();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(workDir.files(), std::vector<std::string>{"KST_0001.KR2"});
+    EXPECT_EQ(workDir.read("KST_0001.KR2").size(), made[0].size);
+    const std::vector<unsigned char> jpeg = kestrel_sim::lastPictureBytes();
+    ASSERT_EQ(imageBufferSize, jpeg.size());
+    EXPECT_EQ(0, std::memcmp(imageBuffer, jpeg.data(), jpeg.size()));
+    EXPECT_TRUE(kestrel_sim::bufferFileNames().empty());
+}
+
+// A camera may give a file the name of one already on the PC (its numbers start again on a
+// new card): the earlier file, maybe the only copy, stays; the new one takes a free name.
+TEST_F(KestrelTest, AFileOfTheSameNameIsNeverReplaced) {
     auto camera = openCamera();
     camera->takePictureToFile();
-    const std::string name = savedFileNames[0];
-    kestrel_sim::setNextFileName(name);
-    camera->takePictureToFile();
+    const std::string first = workDir.read("KST_0001.JPG");
+    for (const char* alternative : {"KST_0001_2.JPG", "KST_0001_3.JPG"}) {
+        SCOPED_TRACE(alternative);
+        kestrel_sim::setNextFileName("KST_0001.JPG");
+        camera->takePictureToFile();
+        ASSERT_EQ(camera->captureOk, 1);
+        EXPECT_STREQ(savedFileNames[0], alternative);
+        EXPECT_STREQ(fname, alternative);
+        EXPECT_EQ(workDir.read(alternative), bytesOf(kestrel_sim::lastPictureBytes()));
+    }
+    EXPECT_EQ(workDir.read("KST_0001.JPG"), first);
+    EXPECT_EQ(workDir.files().size(), 3u);
+}
 
-    EXPECT_EQ(workDir.files(), std::vector<std::string>{name});
-    EXPECT_EQ(workDir.read(name), bytesOf(kestrel_sim::lastPictureBytes()));
+// A file that happens to have the name a download is written under meanwhile stays untouched.
+TEST_F(KestrelTest, AFileNamedLikeAPartialDownloadStays) {
+    auto camera = openCamera();
+    std::ofstream(".KST_0001.JPG.part") << "kept";
+    camera->takePictureToFile();
+    ASSERT_EQ(camera->captureOk, 1);
+    EXPECT_EQ(workDir.read(".KST_0001.JPG.part"), "kept");
+    EXPECT_EQ(workDir.read("KST_0001.JPG"), bytesOf(kestrel_sim::lastPictureBytes()));
 }
 
 TEST_F(KestrelTest, RefusedCommandSkipsTheWait) {
@@ -141,6 +178,8 @@ TEST_F(KestrelTest, CameraFileNamesAreNeverUsedAsPaths) {
         {"", ""},
         {"..", ""},
         {"a/.", ""},
+        {"heron.hmd", ""}, // the program would load it as the Heron module at its next start
+        {"DCIM/camera.HMD", ""},
         {std::string(300, 'L'), std::string(255, 'L')},
     };
     for (const Case& c : cases) {

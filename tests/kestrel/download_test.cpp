@@ -1,9 +1,11 @@
 // Downloads that fail keep the camera's copy; files that arrive when no capture waits for them
 // are written but credited to none; a long shoot leaves nothing behind in the camera.
+#include "kestrel/safe_file_name.h"
 #include "kestrel_fixture.h"
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -23,13 +25,19 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-enum class Failure { Download, Rename };
+enum class Failure { Download, HalfDone };
+
+// Records a movie and waits until its transfer has ended one way or the other.
+void recordMovie(KestrelCamera& camera) {
+    camera.startMovie();
+    camera.stopMovie();
+    dispatchUntil([] { return downloadFailed != 0 || downloadComplete != 0; });
+}
 
 } // namespace
 
-// A download that fails, or a file that cannot take its final name, leaves the item on the
-// camera (card for a movie, buffer for a picture), no file at all, a debug line and a failed
-// transfer.
+// A download that fails, at once or half-way, leaves the item on the camera (card for a
+// movie, buffer for a picture), no file at all, a debug line and a failed transfer.
 TEST_F(KestrelTest, FailedTransferKeepsTheCamerasCopy) {
     struct Case {
         const char* name;
@@ -38,9 +46,9 @@ TEST_F(KestrelTest, FailedTransferKeepsTheCamerasCopy) {
     };
     const Case cases[] = {
         {"picture, download fails", false, Failure::Download},
-        {"picture, name taken by a folder", false, Failure::Rename},
+        {"picture, download stops half-way", false, Failure::HalfDone},
         {"movie, download fails", true, Failure::Download},
-        {"movie, name taken by a folder", true, Failure::Rename},
+        {"movie, download stops half-way", true, Failure::HalfDone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,7 +59,7 @@ TEST_F(KestrelTest, FailedTransferKeepsTheCamerasCopy) {
         if (c.failure == Failure::Download)
             kestrel_sim::failCall("KcsDownload", 1, KCS_ERR_TRANSFER);
         else
-            std::filesystem::create_directory(name);
+            kestrel_sim::failDownloadAfter(5000, KCS_ERR_TRANSFER);
         if (c.movie) {
             camera->startMovie();
             camera->stopMovie();
@@ -71,6 +79,38 @@ TEST_F(KestrelTest, FailedTransferKeepsTheCamerasCopy) {
                   std::string::npos);
         EXPECT_EQ(output.debugText().find("download wait timed out\n"), std::string::npos);
     }
+}
+
+// A file or folder of the camera's name is on the PC already: the picture or movie takes the
+// next free name and leaves the camera as usual.
+TEST_F(KestrelTest, NameTakenByAFolderGivesTheNextFreeName) {
+    for (const bool movie : {false, true}) {
+        SCOPED_TRACE(movie ? "movie" : "picture");
+        TempWorkDir dir;
+        kestrel_sim::reset();
+        auto camera = openCamera();
+        std::filesystem::create_directory(movie ? "KST_0001.AVI" : "KST_0001.JPG");
+        const std::string written = movie ? "KST_0001_2.AVI" : "KST_0001_2.JPG";
+        if (movie) {
+            recordMovie(*camera);
+        } else {
+            camera->takePictureToFile();
+            EXPECT_EQ(camera->captureOk, 1);
+        }
+        EXPECT_EQ(downloadComplete, 1);
+        EXPECT_EQ(dir.files(), std::vector<std::string>{written});
+        EXPECT_STREQ(savedFileNames[0], written.c_str());
+        EXPECT_TRUE(kestrel_sim::cardFileNames().empty());
+        EXPECT_TRUE(kestrel_sim::bufferFileNames().empty());
+    }
+}
+
+// A partial file that cannot take its name, or whose download failed, is gone afterwards.
+TEST_F(KestrelTest, PartialFileThatIsNotCompletedLeavesNothing) {
+    std::ofstream(".KST_0001.JPG.part") << "half";
+    EXPECT_EQ(finishPartialFile(".KST_0001.JPG.part", "KST_0001.JPG", false), "");
+    EXPECT_EQ(finishPartialFile(".gone.part", "KST_0002.JPG", true), "");
+    EXPECT_TRUE(workDir.files().empty());
 }
 
 // The capture gives up before the camera announces its file; the late file lands in the

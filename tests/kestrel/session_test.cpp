@@ -11,10 +11,10 @@ TEST_F(KestrelTest, OpensFirstCameraWithMessagesAndCallsInOrder) {
     EXPECT_THAT(output.debugWrites(), ElementsAre("Kestrel constructor called\n"));
     EXPECT_EQ(output.stdoutText(), "Getting camera list...camera count is 1\n");
     EXPECT_THAT(calledFunctions(),
-                ElementsAre("KcsInitializeSDK", "KcsGetCameraList", "KcsGetChildCount", "KcsGetChildAtIndex",
-                            "KcsGetDeviceInfo", "KcsOpenSession", "KcsSendCommand", "KcsSendCommand",
-                            "KcsSetObjectEventHandler", "KcsSetPropertyData", "KcsSetCapacity",
-                            "KcsGetPropertyData"));
+                ElementsAre("KcsInitializeSDK", "KcsGetCameraList", "KcsGetChildCount",
+                            "KcsGetChildAtIndex", "KcsGetDeviceInfo", "KcsOpenSession",
+                            "KcsSendCommand", "KcsSendCommand", "KcsSetObjectEventHandler",
+                            "KcsSetPropertyData", "KcsSetCapacity", "KcsGetPropertyData"));
     const auto commands = callsOf("KcsSendCommand");
     EXPECT_EQ(commands[0].args[1], KCS_CMD_SHUTTER_BUTTON);
     EXPECT_EQ(commands[0].args[2], KCS_SHUTTER_HALFWAY_NO_AF);
@@ -24,7 +24,8 @@ TEST_F(KestrelTest, OpensFirstCameraWithMessagesAndCallsInOrder) {
     EXPECT_EQ(saveTo.args[1], KCS_PROP_SAVE_TO);
     EXPECT_EQ(saveTo.args.back(), KCS_SAVE_TO_HOST);
     EXPECT_EQ(callsOf("KcsGetPropertyData")[0].args[1], KCS_PROP_LIVE_VIEW_OUTPUT);
-    EXPECT_EQ(savedOutputDevice, static_cast<uint32_t>(kestrel_sim::propertyValue(KCS_PROP_LIVE_VIEW_OUTPUT)));
+    EXPECT_EQ(savedOutputDevice,
+              static_cast<uint32_t>(kestrel_sim::propertyValue(KCS_PROP_LIVE_VIEW_OUTPUT)));
 }
 
 TEST_F(KestrelTest, NoCameraLeavesCountZeroAndSdkStarted) {
@@ -33,7 +34,8 @@ TEST_F(KestrelTest, NoCameraLeavesCountZeroAndSdkStarted) {
         KestrelCamera camera;
         EXPECT_EQ(camera.kestrelCount, 0);
         EXPECT_STREQ(camera.cameraName, "");
-        EXPECT_THAT(output.debugWrites(), ElementsAre("Kestrel constructor called\n", "no Kestrel cameras...\n"));
+        EXPECT_THAT(output.debugWrites(),
+                    ElementsAre("Kestrel constructor called\n", "no Kestrel cameras...\n"));
         EXPECT_EQ(kestrel_sim::terminateCount(), 0);
     }
     EXPECT_EQ(kestrel_sim::terminateCount(), 1);

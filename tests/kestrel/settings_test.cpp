@@ -14,9 +14,9 @@ TEST(KestrelSettingNames, QualityTexts) {
         {0x00640013, "Large KR2 Loseless + Large JPEG Fine"},
         {0x0112FF0F, "Medium JPEG Normal"},
         {0x0E15FF0F, "Small1 JPEG Superfine"},
-        {0x0313FF0F, " JPEG Fine"},             // size 3 has no name: its space stays
-        {0x0000FF0F, "Large  "},                // format and compression 0 have no names
-        {0x13F0FF0F, "  "},                     // size 19 and format 15 are beyond the tables
+        {0x0313FF0F, " JPEG Fine"}, // size 3 has no name: its space stays
+        {0x0000FF0F, "Large  "},    // format and compression 0 have no names
+        {0x13F0FF0F, "  "},         // size 19 and format 15 are beyond the tables
         {0x00640112, "Large KR2 Loseless + Medium JPEG Normal"},
         {0x00641300, "Large KR2 Loseless +   "}, // second size 19: beyond the table
     };
@@ -52,7 +52,7 @@ TEST_F(KestrelTest, ListsShowChoicesAndOneBasedCurrent) {
     EXPECT_STREQ(camera->isoNames[2], "N/A");
     EXPECT_EQ(camera->whiteBalanceCount, 3);
     EXPECT_EQ(camera->whiteBalanceCurrent, 1); // current value at position 0
-    EXPECT_STREQ(whiteBalanceNamePtrs[1], "");  // kept, so positions stay aligned
+    EXPECT_STREQ(whiteBalanceNamePtrs[1], ""); // kept, so positions stay aligned
     EXPECT_STREQ(whiteBalanceNamePtrs[2], "Shade");
     EXPECT_EQ(camera->afModeCurrent, 2);
     EXPECT_STREQ(afModeNamePtrs[2], "");
@@ -64,7 +64,8 @@ TEST_F(KestrelTest, QualityListWritesEachValueToTheDebugOutput) {
     camera->listQuality();
     EXPECT_EQ(output.debugText(), "0 : 13ff0f1 : 640013");
     EXPECT_EQ(camera->qualityCurrent, 2);
-    EXPECT_STREQ(camera->getQualityNames() + kSettingNameLength, "Large KR2 Loseless + Large JPEG Fine");
+    EXPECT_STREQ(camera->getQualityNames() + kSettingNameLength,
+                 "Large KR2 Loseless + Large JPEG Fine");
 }
 
 TEST_F(KestrelTest, CountsAboveTheTablesAreCut) {
@@ -130,7 +131,8 @@ TEST_F(KestrelTest, CameraRefusingAValueIsOnlyRecorded) {
     kestrel_sim::setPropertyChoices(KCS_PROP_LIVE_VIEW_AF_MODE, {1, 2}, 1);
     auto camera = openCamera();
     camera->listAfMode();
-    kestrel_sim::failCallWith("KcsSetPropertyData", KCS_PROP_LIVE_VIEW_AF_MODE, KCS_ERR_INVALID_PARAMETER);
+    kestrel_sim::failCallWith("KcsSetPropertyData", KCS_PROP_LIVE_VIEW_AF_MODE,
+                              KCS_ERR_INVALID_PARAMETER);
     EXPECT_EQ(camera->setAfMode(1), KCS_ERR_INVALID_PARAMETER);
     EXPECT_EQ(camera->lastResult, KCS_ERR_INVALID_PARAMETER);
     EXPECT_EQ(kestrel_sim::propertyValue(KCS_PROP_LIVE_VIEW_AF_MODE), 1);

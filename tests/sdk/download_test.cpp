@@ -131,4 +131,39 @@ TEST_F(DownloadTest, CancelFlagStopsTheTransfer) {
     KcsRelease(stream);
 }
 
+TEST_F(DownloadTest, HalfDoneDownloadStopsAfterItsBytesOnce) {
+    const uint64_t size = itemInfo(item).size;
+    kestrel_sim::failDownloadAfter(size / 2, KCS_ERR_TRANSFER);
+    KcsRef stream = nullptr;
+    ASSERT_EQ(KcsCreateMemoryStream(0, &stream), KCS_OK);
+    EXPECT_EQ(KcsDownload(item, size, stream), KCS_ERR_TRANSFER);
+    uint64_t length = 0;
+    ASSERT_EQ(KcsGetLength(stream, &length), KCS_OK);
+    EXPECT_EQ(length, size / 2);
+    void* pointer = nullptr;
+    ASSERT_EQ(KcsGetPointer(stream, &pointer), KCS_OK);
+    const Bytes expected = kestrel_sim::lastPictureBytes();
+    EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + static_cast<long>(size / 2),
+                           static_cast<unsigned char*>(pointer)));
+    EXPECT_EQ(KcsDownload(item, size, stream), KCS_OK);
+    ASSERT_EQ(KcsGetLength(stream, &length), KCS_OK);
+    EXPECT_EQ(length, size / 2 + size);
+    kestrel_sim::failDownloadAfter(1, KCS_ERR_TRANSFER);
+    kestrel_sim::clearFaults();
+    EXPECT_EQ(KcsDownload(item, size, stream), KCS_OK) << "a cleared fault is not used";
+    KcsRelease(stream);
+}
+
+TEST_F(DownloadTest, DownloadFaultBeyondTheItemCopiesItAllAndStillFails) {
+    const uint64_t size = itemInfo(item).size;
+    kestrel_sim::failDownloadAfter(size + 1, KCS_ERR_FILE_IO);
+    KcsRef stream = nullptr;
+    ASSERT_EQ(KcsCreateMemoryStream(0, &stream), KCS_OK);
+    EXPECT_EQ(KcsDownload(item, size, stream), KCS_ERR_FILE_IO);
+    uint64_t length = 0;
+    ASSERT_EQ(KcsGetLength(stream, &length), KCS_OK);
+    EXPECT_EQ(length, size);
+    KcsRelease(stream);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // Movie recording to the camera card and the Motion-JPEG AVI it produces.
 #include "sdk_test_support.h"
+#include "sim_media/content_hash.h"
 
 #include <cstring>
 
@@ -63,6 +64,34 @@ TEST_F(MovieTest, StopAnnouncesAMovieFileOnTheCard) {
     EXPECT_EQ(kestrel_sim::bufferFileNames(), std::vector<std::string>{"KST_0001.JPG"});
 }
 
+// The history keeps every file made, after the camera let go of it too, with its bytes' hash.
+TEST_F(MovieTest, HistoryListsEveryFileMadeAndWhetherItIsHeld) {
+    setProperty(KCS_PROP_IMAGE_QUALITY, 0x00640013); // a raw file and a JPEG per shot
+    shoot(2);
+    record();
+    const std::vector<kestrel_sim::MadeFile> made = kestrel_sim::madeFiles();
+    ASSERT_EQ(made.size(), 3u);
+    const std::vector<std::string> names = {"KST_0001.KR2", "KST_0001.JPG", "KST_0002.AVI"};
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const Bytes bytes = downloadToMemory(collector.deliveries[i].item);
+        EXPECT_EQ(made[i].name, names[i]);
+        EXPECT_EQ(made[i].size, bytes.size());
+        EXPECT_EQ(made[i].hash, sim_media::contentHash(bytes.data(), bytes.size()));
+        EXPECT_EQ(made[i].movie, i == 2);
+        EXPECT_TRUE(kestrel_sim::holdsFile(made[i].serial));
+    }
+    EXPECT_NE(made[0].hash, made[1].hash);
+    EXPECT_EQ(KcsDownloadComplete(collector.deliveries[0].item), KCS_OK);
+    EXPECT_EQ(KcsDeleteDirectoryItem(collector.deliveries[2].item), KCS_OK);
+    EXPECT_FALSE(kestrel_sim::holdsFile(made[0].serial));
+    EXPECT_TRUE(kestrel_sim::holdsFile(made[1].serial));
+    EXPECT_FALSE(kestrel_sim::holdsFile(made[2].serial));
+    EXPECT_EQ(kestrel_sim::madeFiles().size(), 3u);
+    kestrel_sim::reset();
+    EXPECT_TRUE(kestrel_sim::madeFiles().empty());
+}
+
 TEST_F(MovieTest, MovieIsAMotionJpegAviWithAnIndex) {
     record();
     Bytes avi = downloadToMemory(collector.deliveries[0].item);
@@ -92,6 +121,21 @@ TEST_F(MovieTest, MovieIsAMotionJpegAviWithAnIndex) {
         ASSERT_TRUE(image.has_value());
         EXPECT_EQ(image->width, 640);
     }
+}
+
+// Movies of the same length have the same frames; their INFO title (model and the camera's
+// name for the file) still tells them apart.
+TEST_F(MovieTest, EveryMovieCarriesItsTitleSoNoTwoAreAlike) {
+    record();
+    record();
+    const Bytes first = downloadToMemory(collector.deliveries[0].item);
+    const Bytes second = downloadToMemory(collector.deliveries[1].item);
+    EXPECT_NE(first, second);
+    const size_t info = find(first, "INFO");
+    ASSERT_LT(info, find(first, "movi"));
+    ASSERT_TRUE(codeAt(first, info + 4, "INAM"));
+    const std::string title(reinterpret_cast<const char*>(first.data() + info + 12));
+    EXPECT_EQ(title, "Kestrel KX-7 KST_0001.AVI");
 }
 
 } // namespace

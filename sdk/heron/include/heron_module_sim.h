@@ -30,20 +30,41 @@ struct Command {
 // An item the camera holds (a picture file or a movie), in memory or on its card.
 struct Item {
     uint32_t id;
-    uint32_t kinds;     // HMD_DATA_KIND_*
-    uint32_t fileType;  // HMD_FILE_* of its image, or 0 for a movie
-    bool inMemory;      // kept in the camera's memory (gone after its transfer)
+    uint32_t kinds;    // HMD_DATA_KIND_*
+    uint32_t fileType; // HMD_FILE_* of its image, or 0 for a movie
+    bool inMemory;     // kept in the camera's memory (gone after its transfer)
     std::vector<unsigned char> bytes;
+};
+
+// A file the camera made (a picture or a movie, an item added through addItem too), as the
+// camera's history keeps it.
+struct MadeFile {
+    uint32_t id;
+    std::string name;  // the camera's own name, e.g. HRN_0001.JPG
+    uint32_t kinds;    // HMD_DATA_KIND_*
+    uint32_t fileType; // HMD_FILE_* of its image, or 0 for a movie
+    bool inMemory;
+    uint64_t size; // bytes
+    uint64_t hash; // 64-bit FNV-1a of its bytes (sim_media/content_hash.h)
+};
+
+// An object the program holds open: its type (HMD_OBJECT_*), the id it was opened under
+// and, for items and their data objects, the item's id.
+struct OpenObject {
+    uint32_t type;
+    uint32_t id;
+    uint32_t itemId;
+    bool operator==(const OpenObject&) const = default;
 };
 
 // Answers of the next transfers (kCapability_Transfer): the form and sizes of the pieces.
 struct DeliveryShape {
-    bool imageRows = false;        // image-data form (rows) instead of file data
-    uint32_t bytesPerRow = 0;      // image-data form: bytes per row; 0 the picture's own
-    std::vector<uint32_t> pieces;  // piece sizes in bytes (the last repeats); empty: natural
-    uint32_t overrun = 0;          // the last piece reaches this many bytes past the total
-    uint32_t kindFlags = 0;        // DataInfo.kindFlags; 0: the natural flags
-    uint32_t fileType = 0;         // DataInfo.fileType; 0: the item's own
+    bool imageRows = false;       // image-data form (rows) instead of file data
+    uint32_t bytesPerRow = 0;     // image-data form: bytes per row; 0 the picture's own
+    std::vector<uint32_t> pieces; // piece sizes in bytes (the last repeats); empty: natural
+    uint32_t overrun = 0;         // the last piece reaches this many bytes past the total
+    uint32_t kindFlags = 0;       // DataInfo.kindFlags; 0: the natural flags
+    uint32_t fileType = 0;        // DataInfo.fileType; 0: the item's own
 };
 
 class Control {
@@ -74,8 +95,8 @@ class Control {
     // The next `times` calls of command (with param, or any param when anyParam) answer
     // result at once but are carried out as usual, completion included: 1 (pending) for any
     // command, or 164, 165, 166 or 168 for a start. times 0: every call from now on.
-    virtual void acceptCommandWith(uint32_t command, uint32_t param, bool anyParam,
-                                   int32_t result, int times) = 0;
+    virtual void acceptCommandWith(uint32_t command, uint32_t param, bool anyParam, int32_t result,
+                                   int times) = 0;
     // The next `times` completions of command with param pass result to the completion
     // procedure (the command itself answered 0 and did nothing).
     virtual void failCompletion(uint32_t command, uint32_t param, int32_t result, int times) = 0;
@@ -88,6 +109,9 @@ class Control {
     // A completion that the module delivers although the command's wait already ended:
     // the next command of this kind completes a second time at a later poll.
     virtual void duplicateNextCompletion(uint32_t command, uint32_t param) = 0;
+    // Drops every fault above that is not used up yet (failed commands, accept answers,
+    // completion results, failing polls, duplicates) and the completion delay.
+    virtual void clearFaults() = 0;
 
     // --- capabilities ---
     // Removes a capability from every object of the type, or changes its type or operations.
@@ -113,12 +137,17 @@ class Control {
     virtual std::vector<Command> commandLog() = 0; // the most recent 10000
     virtual void clearCommandLog() = 0;
     virtual int commandCount(uint32_t command) = 0;
-    virtual int openObjects() = 0;             // objects opened and not yet closed
+    virtual int openObjects() = 0;                        // objects opened and not yet closed
+    virtual std::vector<OpenObject> openObjectList() = 0; // the same, each described
     virtual std::vector<int32_t> dataProcAnswers() = 0;
 
     // --- capture and transfer ---
-    virtual std::vector<Item> items() = 0;     // what the first camera holds, oldest first
+    virtual std::vector<Item> items() = 0; // what the first camera holds, oldest first
     virtual std::vector<unsigned char> lastPictureBytes() = 0;
+    // Every file the first camera made since the last reset, oldest first, whether it still
+    // holds it or not; and whether it still holds the item of that id.
+    virtual std::vector<MadeFile> madeFiles() = 0;
+    virtual bool holdsItem(uint32_t id) = 0;
     // An item placed on the camera as if shot earlier, announced at the next poll; its id.
     virtual uint32_t addItem(uint32_t kinds, uint32_t fileType, bool inMemory,
                              const std::vector<unsigned char>& bytes) = 0;

@@ -1,5 +1,7 @@
 #include "camera_state.h"
 
+#include "sim_media/content_hash.h"
+
 #include <algorithm>
 
 namespace heron_module {
@@ -34,6 +36,18 @@ std::vector<uint32_t> CameraState::dataIdsOf(const StoredItem& item) {
             ids.push_back(kind);
     }
     return ids;
+}
+
+MadeRecord madeRecordOf(const StoredItem& item) {
+    MadeRecord record{item.id, item.name, item.kinds, item.fileType, item.inMemory, 0, 0};
+    if (item.movie != nullptr) {
+        record.size = item.movie->size();
+        record.hash = item.movie->hash();
+    } else if (item.bytes != nullptr) {
+        record.size = item.bytes->size();
+        record.hash = sim_media::contentHash(item.bytes->data(), item.bytes->size());
+    }
+    return record;
 }
 
 std::string defaultModelName(int index) {

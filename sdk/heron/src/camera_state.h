@@ -35,6 +35,20 @@ struct StoredItem {
     std::shared_ptr<const MovieContent> movie;
 };
 
+// A file the camera made, as its history keeps it: the hash of its bytes, not the bytes.
+struct MadeRecord {
+    uint32_t id;
+    std::string name;
+    uint32_t kinds;
+    uint32_t fileType;
+    bool inMemory;
+    uint64_t size;
+    uint64_t hash; // sim_media::contentHash
+};
+
+// The history's record of an item just made.
+MadeRecord madeRecordOf(const StoredItem& item);
+
 struct LiveViewHeader {
     uint16_t coordWidth;
     uint16_t coordHeight;
@@ -91,6 +105,8 @@ struct CameraState {
     uint32_t saveTarget = HMD_SAVE_TO_CARD;
     CameraSettings settings;
     std::vector<StoredItem> items;
+    // Every item stored since the last reset, oldest first, whether still held or not.
+    std::vector<MadeRecord> made;
     uint32_t nextItemId = 0;
     int shotNumber = 0;
     sim_media::SharedBytes lastPicture;

@@ -38,7 +38,9 @@ StoredItem makeMovieItem(CameraState& camera, Clock::duration recorded) {
     item.kinds = HMD_DATA_KIND_MOVIE;
     item.name = name;
     item.movie = std::make_shared<const MovieContent>(
-        sim_media::writeMjpegAvi(kMovieWidth, kMovieHeight, period, frames), camera.movie.nextSize);
+        sim_media::writeMjpegAvi(kMovieWidth, kMovieHeight, period, frames,
+                                 camera.model + " " + item.name),
+        camera.movie.nextSize);
     return item;
 }
 

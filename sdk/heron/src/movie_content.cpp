@@ -1,5 +1,7 @@
 #include "movie_content.h"
 
+#include "sim_media/content_hash.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -48,6 +50,17 @@ sim_media::Bytes MovieContent::all() const {
     sim_media::Bytes bytes(static_cast<size_t>(size_));
     read(0, bytes.data(), bytes.size());
     return bytes;
+}
+
+} // namespace heron_module
+
+namespace heron_module {
+
+uint64_t MovieContent::hash() const {
+    sim_media::ContentHash hash;
+    hash.add(stored_.data(), stored_.size());
+    hash.addZeros(size_ - stored_.size());
+    return hash.value();
 }
 
 } // namespace heron_module

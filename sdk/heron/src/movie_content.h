@@ -19,6 +19,8 @@ class MovieContent {
     // Copies up to length bytes from offset; the number copied.
     size_t read(uint64_t offset, unsigned char* out, size_t length) const;
     sim_media::Bytes all() const;
+    // sim_media::contentHash of all() without making it.
+    uint64_t hash() const;
 
   private:
     sim_media::Bytes stored_; // the movie's leading bytes; the rest are zero

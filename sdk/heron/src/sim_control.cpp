@@ -63,6 +63,10 @@ class ControlImpl final : public heron_sim::Control {
     void duplicateNextCompletion(uint32_t command, uint32_t param) override {
         state().faults.duplicateNextCompletion(command, param);
     }
+    void clearFaults() override {
+        state().faults.clear();
+        state().completionDelayPolls = 0;
+    }
 
     void removeCapability(uint32_t objectType, uint32_t capability) override {
         state().capabilities.remove(objectType, capability);
@@ -96,6 +100,7 @@ class ControlImpl final : public heron_sim::Control {
     void clearCommandLog() override { state().log.clear(); }
     int commandCount(uint32_t command) override { return state().log.count(command); }
     int openObjects() override { return state().objects.count(); }
+    std::vector<heron_sim::OpenObject> openObjectList() override;
     std::vector<int32_t> dataProcAnswers() override { return state().dataProcAnswers; }
 
     std::vector<heron_sim::Item> items() override;
@@ -103,6 +108,8 @@ class ControlImpl final : public heron_sim::Control {
         const sim_media::SharedBytes& picture = firstCamera().lastPicture;
         return picture == nullptr ? std::vector<unsigned char>() : *picture;
     }
+    std::vector<heron_sim::MadeFile> madeFiles() override;
+    bool holdsItem(uint32_t id) override { return firstCamera().findItem(id) != nullptr; }
     uint32_t addItem(uint32_t kinds, uint32_t fileType, bool inMemory,
                      const std::vector<unsigned char>& bytes) override;
     void setNextItemKinds(uint32_t kinds) override { firstCamera().capture.nextKinds = kinds; }
@@ -188,6 +195,23 @@ std::vector<heron_sim::Item> ControlImpl::items() {
             heron_sim::Item{item.id, item.kinds, item.fileType, item.inMemory, std::move(bytes)});
     }
     return held;
+}
+
+std::vector<heron_sim::OpenObject> ControlImpl::openObjectList() {
+    std::vector<heron_sim::OpenObject> list;
+    for (uint64_t handle : state().objects.matching([](const OpenObject&) { return true; })) {
+        const OpenObject* object = state().objects.find(handle);
+        list.push_back(heron_sim::OpenObject{object->type, object->id, object->itemId});
+    }
+    return list;
+}
+
+std::vector<heron_sim::MadeFile> ControlImpl::madeFiles() {
+    std::vector<heron_sim::MadeFile> files;
+    for (const MadeRecord& made : firstCamera().made)
+        files.push_back(heron_sim::MadeFile{made.id, made.name, made.kinds, made.fileType,
+                                            made.inMemory, made.size, made.hash});
+    return files;
 }
 
 uint32_t ControlImpl::addItem(uint32_t kinds, uint32_t fileType, bool inMemory,

@@ -9,6 +9,7 @@ uint32_t storeItem(int camera, StoredItem item) {
     CameraState& holder = state().cameras[camera];
     item.id = holder.nextItemId++;
     uint32_t id = item.id;
+    holder.made.push_back(madeRecordOf(item));
     holder.items.push_back(std::move(item));
     queueEvent(sourcesOf(camera), HMD_EVENT_CHILD_ADDED, id);
     return id;

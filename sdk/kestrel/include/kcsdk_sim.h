@@ -20,6 +20,15 @@ struct Call {
     std::string text;
 };
 
+// A file the camera made (a picture or a movie), as its history keeps it.
+struct MadeFile {
+    uint64_t serial;  // the camera's own number for the file, never reused
+    std::string name; // as the camera named it
+    uint64_t size;    // bytes
+    uint64_t hash;    // 64-bit FNV-1a of its bytes (sim_media/content_hash.h)
+    bool movie;
+};
+
 // Back to the test defaults: the connected cameras and the time factor from the environment
 // are dropped; one camera, time factor 0, default model name, settings, battery and lists,
 // no faults, empty call log. The SDK's own state (initialised or not, handles) is untouched;
@@ -41,6 +50,7 @@ void failCall(const std::string& function, int nth, KcsError code);
 // Every SDK call of that name, with that first integer argument (a property id or a command)
 // answers code from now on.
 void failCallWith(const std::string& function, long long firstArgument, KcsError code);
+// Drops the faults above and a half-done download not used yet (failDownloadAfter).
 void clearFaults();
 
 // Calls received since the last reset or clear (the most recent 10000).
@@ -79,6 +89,13 @@ std::vector<std::string> bufferFileNames();
 uint64_t heldBytes();
 // The bytes of the card item of that name (the first one if several share it); empty if none.
 std::vector<unsigned char> cardFileBytes(const std::string& name);
+// Every file the first camera made since the last reset, oldest first, whether it still holds
+// it or not; and whether it still holds the file of that serial (on its card or in its buffer).
+std::vector<MadeFile> madeFiles();
+bool holdsFile(uint64_t serial);
+// The next download stops after copying at most `bytes` bytes into its stream and answers code
+// (KCS_ERR_TRANSFER for a transfer broken off half-way): a half-done download. One use.
+void failDownloadAfter(uint64_t bytes, KcsError code);
 
 // --- live view, focus, movie, battery ---
 // The next count live-view downloads answer KCS_ERR_NOT_READY.

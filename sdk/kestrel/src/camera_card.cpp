@@ -1,11 +1,16 @@
 #include "camera_card.h"
 
+#include "sim_media/content_hash.h"
+
 #include <algorithm>
 
 namespace kestrel_sdk {
 
 uint64_t CameraCard::add(CardItem item) {
     item.serial = nextSerial_++;
+    made_.push_back(MadeRecord{item.serial, item.name, item.data->size(),
+                               sim_media::contentHash(item.data->data(), item.data->size()),
+                               item.format});
     items_.push_back(std::move(item));
     return items_.back().serial;
 }
@@ -57,6 +62,7 @@ uint64_t CameraCard::heldBytes() const {
 
 void CameraCard::clear() {
     items_.clear();
+    made_.clear();
 }
 
 } // namespace kestrel_sdk

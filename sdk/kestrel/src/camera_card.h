@@ -23,6 +23,15 @@ enum ItemFormat : uint32_t {
 
 enum class Storage { Card, Buffer };
 
+// A file the camera made, as its history keeps it: the hash of its bytes, not the bytes.
+struct MadeRecord {
+    uint64_t serial;
+    std::string name;
+    uint64_t size;
+    uint64_t hash; // sim_media::contentHash
+    uint32_t format;
+};
+
 struct CardItem {
     uint64_t serial = 0; // unique per card, never reused
     std::string name;    // as the camera names it, possibly hostile in tests
@@ -33,7 +42,7 @@ struct CardItem {
 
 class CameraCard {
   public:
-    // Stores the item under a new serial and returns that serial.
+    // Stores the item under a new serial, notes it in the history and returns that serial.
     uint64_t add(CardItem item);
     bool remove(uint64_t serial);
     bool contains(uint64_t serial) const;
@@ -42,10 +51,14 @@ class CameraCard {
     std::vector<std::string> names(Storage storage) const;
     // Bytes of every item held, on the card and in the buffer.
     uint64_t heldBytes() const;
+    // Every item added since the last clear, oldest first, whether still held or not.
+    const std::vector<MadeRecord>& made() const { return made_; }
+    // Empties the card and its history.
     void clear();
 
   private:
     std::vector<CardItem> items_;
+    std::vector<MadeRecord> made_;
     uint64_t nextSerial_ = 1;
 };
 

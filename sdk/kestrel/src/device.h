@@ -22,12 +22,19 @@ struct EventHandlerRegistration {
     void* context;
 };
 
-// Test settings for the next shots.
+// A download that stops part-way: after this many bytes it answers code.
+struct DownloadFault {
+    uint64_t bytes;
+    KcsError code;
+};
+
+// Test settings for the next shots and downloads.
 struct CaptureOptions {
     uint32_t announceEvent = KCS_EVENT_ITEM_CREATED;
     int extraItems = 0;
     std::optional<std::string> nextFileName;
     uint64_t pictureSize = 0; // 0: natural size
+    std::optional<DownloadFault> downloadFault;
 };
 
 struct LiveViewState {

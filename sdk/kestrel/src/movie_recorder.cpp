@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace kestrel_sdk {
@@ -24,12 +25,13 @@ std::pair<int, uint32_t> movieTiming(Clock::duration recorded) {
     return {frames, static_cast<uint32_t>(period)};
 }
 
-SharedBytes recordMovie(Clock::duration recorded) {
+SharedBytes recordMovie(Clock::duration recorded, const std::string& title) {
     auto [frameCount, period] = movieTiming(recorded);
     std::vector<SharedBytes> frames;
     for (int index = 0; index < frameCount; ++index)
         frames.push_back(liveViewFrames().frame(kMovieWidth, kMovieHeight, index));
-    return std::make_shared<const Bytes>(writeMjpegAvi(kMovieWidth, kMovieHeight, period, frames));
+    return std::make_shared<const Bytes>(
+        writeMjpegAvi(kMovieWidth, kMovieHeight, period, frames, title));
 }
 
 } // namespace
@@ -51,7 +53,8 @@ KcsError stopMovie(Device& device) {
     device.movie.recording = false;
     char name[32];
     std::snprintf(name, sizeof name, "KST_%04d.AVI", ++device.fileNumber % 10000);
-    CardItem movie{0, device.takeFileName(name), recordMovie(Clock::now() - device.movie.startedAt),
+    CardItem movie{0, device.takeFileName(name),
+                   recordMovie(Clock::now() - device.movie.startedAt, device.model + " " + name),
                    kFormatMovie};
     uint64_t serial = device.card.add(std::move(movie));
     announceItem(device.index, serial, device.capture.announceEvent,

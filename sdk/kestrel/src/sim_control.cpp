@@ -58,6 +58,7 @@ void failCallWith(const std::string& function, long long firstArgument, KcsError
 
 void clearFaults() {
     calls().clearFaults();
+    firstCamera().capture.downloadFault.reset();
 }
 
 std::vector<Call> callLog() {
@@ -132,6 +133,22 @@ uint64_t heldBytes() {
 std::vector<unsigned char> cardFileBytes(const std::string& name) {
     const CardItem* item = firstCamera().card.findByName(name);
     return item == nullptr ? std::vector<unsigned char>() : *item->data;
+}
+
+std::vector<MadeFile> madeFiles() {
+    std::vector<MadeFile> files;
+    for (const MadeRecord& made : firstCamera().card.made())
+        files.push_back(
+            MadeFile{made.serial, made.name, made.size, made.hash, made.format == kFormatMovie});
+    return files;
+}
+
+bool holdsFile(uint64_t serial) {
+    return firstCamera().card.contains(serial);
+}
+
+void failDownloadAfter(uint64_t bytes, KcsError code) {
+    firstCamera().capture.downloadFault = DownloadFault{bytes, code};
 }
 
 void setNotReadyFrames(int count) {

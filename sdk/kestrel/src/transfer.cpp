@@ -1,8 +1,10 @@
 #include "transfer.h"
 
+#include "sdk_state.h"
 #include "sim_timing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrel_sdk {
 namespace {
@@ -28,12 +30,23 @@ void waitForTransferRate(Clock::time_point start, uint64_t bytesDone) {
     sleepUntil(start + std::chrono::duration_cast<Clock::duration>(due));
 }
 
+// The bytes a download copies, and the code it then answers: a fault set for the next
+// download stops it after the fault's bytes.
+std::pair<uint64_t, KcsError> downloadLimit(const ItemObject& item, uint64_t size) {
+    std::optional<DownloadFault>& fault = sdk().devices[item.device].capture.downloadFault;
+    if (!fault)
+        return {size, KCS_OK};
+    const DownloadFault taken = *std::exchange(fault, std::nullopt);
+    return {std::min(taken.bytes, size), taken.code};
+}
+
 } // namespace
 
 KcsError transferItem(const ItemObject& item, uint64_t size, Stream& stream) {
     const Bytes& bytes = *item.item.data;
     if (size > bytes.size())
         return KCS_ERR_INVALID_PARAMETER;
+    const auto [limit, faultCode] = downloadLimit(item, size);
     KcsError result = stream.reserve(stream.length() + size);
     if (result == KCS_OK)
         result = reportProgress(stream, 0);
@@ -42,8 +55,8 @@ KcsError transferItem(const ItemObject& item, uint64_t size, Stream& stream) {
     Clock::time_point start = Clock::now();
     uint32_t reported = 0;
     uint64_t done = 0;
-    while (result == KCS_OK && done < size) {
-        size_t length = static_cast<size_t>(std::min<uint64_t>(chunk, size - done));
+    while (result == KCS_OK && done < limit) {
+        size_t length = static_cast<size_t>(std::min<uint64_t>(chunk, limit - done));
         result = stream.append(bytes.data() + done, length);
         done += length;
         waitForTransferRate(start, done);
@@ -53,6 +66,8 @@ KcsError transferItem(const ItemObject& item, uint64_t size, Stream& stream) {
             result = reportProgress(stream, percent);
         }
     }
+    if (result == KCS_OK && faultCode != KCS_OK)
+        result = faultCode;
     if (result == KCS_OK && reported < 100)
         result = reportProgress(stream, 100);
     if (result == KCS_OK)

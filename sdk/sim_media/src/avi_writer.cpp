@@ -111,10 +111,21 @@ void writeStreamList(RiffBuilder& riff, const MovieShape& shape) {
     riff.close(list);
 }
 
+// LIST 'INFO' with the title as 'INAM', NUL-terminated.
+void writeInfoList(RiffBuilder& riff, const std::string& title) {
+    size_t list = riff.open("LIST", "INFO");
+    size_t name = riff.open("INAM");
+    riff.data(Bytes(title.begin(), title.end()));
+    riff.data(Bytes{0});
+    riff.close(name);
+    riff.padToEven();
+    riff.close(list);
+}
+
 } // namespace
 
 Bytes writeMjpegAvi(int width, int height, uint32_t microsecondsPerFrame,
-                    const std::vector<SharedBytes>& frames) {
+                    const std::vector<SharedBytes>& frames, const std::string& title) {
     MovieShape shape{width, height, std::max<uint32_t>(microsecondsPerFrame, 1),
                      static_cast<uint32_t>(frames.size()), 0};
     size_t payload = 0;
@@ -123,12 +134,13 @@ Bytes writeMjpegAvi(int width, int height, uint32_t microsecondsPerFrame,
         payload += frame->size() + 8 + 1 + 16;
     }
     RiffBuilder riff;
-    riff.reserve(payload + 512);
+    riff.reserve(payload + 512 + title.size());
     size_t file = riff.open("RIFF", "AVI ");
     size_t headers = riff.open("LIST", "hdrl");
     writeMainHeader(riff, shape);
     writeStreamList(riff, shape);
     riff.close(headers);
+    writeInfoList(riff, title);
 
     size_t movie = riff.open("LIST", "movi");
     size_t movieStart = movie + 4; // index offsets count from the 'movi' code

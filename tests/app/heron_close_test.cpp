@@ -1,0 +1,203 @@
+// Closing the main window during each wait of a Heron camera: the capture's message wait, the
+// movie stop's wait, a close asked for while a movie is copied, and live view. The wait ends,
+// the handler returns without touching the camera again, whatever reached the PC is complete,
+// and the driver closes every object before the module goes. The module's command polls and
+// the movie copy dispatch no window messages: a close asked for meanwhile comes after them.
+#include "app_test_support.h"
+#include "camera_remote_application.h"
+#include "heron/heron_state.h"
+#include "sim_media/content_hash.h"
+#include "state/shared_state.h"
+#include "tform1.h"
+#include "window_globals.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace app_test;
+
+namespace {
+
+constexpr uint64_t kLargeMovie = uint64_t{12} << 20; // three reads of the 5 MiB buffer
+
+// Closes Form1 from inside the next nested wait, noting the debug output up to then.
+struct CloseInsideWait {
+    CloseInsideWait() {
+        QTimer::singleShot(0, [this] {
+            debugAtClose = debugText();
+            Form1->close();
+            cameraRightAfterClose = theCamera != nullptr;
+        });
+    }
+    std::string debugAtClose;
+    bool cameraRightAfterClose = false;
+};
+
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The file in the working directory holds exactly the bytes of the camera's file.
+bool holdsTheCamerasBytes(const QString& name, const heron_sim::MadeFile& made) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    return uint64_t(bytes.size()) == made.size &&
+           sim_media::contentHash(data, size_t(bytes.size())) == made.hash;
+}
+
+// The camera is gone; the driver closed every object and then the module object, last.
+void verifyModuleClosedLast(heron_sim::Control& heron) {
+    QCOMPARE(theCamera, nullptr);
+    QVERIFY(entryPoint == nullptr);
+    QCOMPARE(heron.openObjects(), 0);
+    const std::vector<heron_sim::Command> log = heron.commandLog();
+    QVERIFY(!log.empty());
+    QCOMPARE(log.back().command, uint32_t{HMD_CMD_CLOSE});
+    QCOMPARE(log.back().objectType, uint32_t{HMD_OBJECT_MODULE});
+}
+
+void chooseTwoFileQuality() {
+    auto* qualities = widget<QComboBox>("CompLevel");
+    const int index = qualities->findText(QStringLiteral("+"), Qt::MatchContains);
+    QVERIFY(index >= 0);
+    qualities->setCurrentIndex(index);
+    QCOMPARE(imagesPerShot, 2);
+}
+
+} // namespace
+
+class HeronCloseTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void closeDuringCaptureMessageWait_data();
+    void closeDuringCaptureMessageWait();
+    void closeDuringTwoFileCaptureLeavesTheSecondOnTheCamera();
+    void closeDuringMovieStopWait();
+    void closeAskedDuringMovieCopyComesAfterIt();
+    void closeDuringLiveView();
+
+  private:
+    heron_sim::Control* heron_ = nullptr;
+};
+
+void HeronCloseTest::init() {
+    resetProgramState();
+    heron_ = &useHeronCamera();
+    for (const QString& name : QDir::current().entryList(QDir::Files | QDir::Hidden))
+        if (name != QLatin1String("heron.hmd"))
+            QFile::remove(name);
+    createWindows();
+    showMainWindow();
+}
+
+void HeronCloseTest::cleanup() {
+    destroyWindows();
+}
+
+void HeronCloseTest::closeDuringCaptureMessageWait_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Take Picture") << QStringLiteral("ToBox");
+    QTest::newRow("To File") << QStringLiteral("ToFile");
+}
+
+// The picture has been delivered during the module's polls; the close comes in the message
+// wait that follows. A file written by "To File" is complete under its name.
+void HeronCloseTest::closeDuringCaptureMessageWait() {
+    QFETCH(QString, button);
+    const CloseInsideWait closing;
+    click(button.toLatin1().constData());
+    QVERIFY(contains(closing.debugAtClose, "entering waiting download loop\n"));
+    QVERIFY(!contains(closing.debugAtClose, "exiting waiting download loop\n"));
+    QVERIFY(closing.cameraRightAfterClose);
+    QCOMPARE(widget<QLabel>("Label1")->text(), QString());
+    const std::vector<heron_sim::MadeFile> made = heron_->madeFiles();
+    QCOMPARE(made.size(), size_t{1});
+    QVERIFY(!heron_->holdsItem(made[0].id));
+    if (button == QLatin1String("ToFile"))
+        QVERIFY(holdsTheCamerasBytes(QStringLiteral("Image001.jpg"), made[0]));
+    verifyModuleClosedLast(*heron_);
+}
+
+// The wait of the shot's first picture is closed: its file stays complete, the second picture
+// is not fetched any more and stays on the camera.
+void HeronCloseTest::closeDuringTwoFileCaptureLeavesTheSecondOnTheCamera() {
+    chooseTwoFileQuality();
+    const CloseInsideWait closing;
+    click("ToFile");
+    QVERIFY(contains(closing.debugAtClose, "entering waiting download loop\n"));
+    const std::vector<heron_sim::MadeFile> made = heron_->madeFiles();
+    QCOMPARE(made.size(), size_t{2});
+    QVERIFY(holdsTheCamerasBytes(QStringLiteral("Image001.hrw"), made[0]));
+    QVERIFY(heron_->holdsItem(made[1].id));
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden).size(), 2); // and the module
+    verifyModuleClosedLast(*heron_);
+}
+
+// The movie has been copied when the stop's wait begins; the close comes in that wait.
+void HeronCloseTest::closeDuringMovieStopWait() {
+    click("Movie");
+    const CloseInsideWait closing;
+    click("Movie");
+    QVERIFY(contains(closing.debugAtClose, "MovieData001.mov was saved.\n"));
+    QVERIFY(closing.cameraRightAfterClose);
+    QCOMPARE(widget<QLabel>("Label2")->text(), QString());
+    const std::vector<heron_sim::MadeFile> made = heron_->madeFiles();
+    QCOMPARE(made.size(), size_t{1});
+    QVERIFY(holdsTheCamerasBytes(QStringLiteral("MovieData001.mov"), made[0]));
+    QVERIFY(!heron_->holdsItem(made[0].id));
+    verifyModuleClosedLast(*heron_);
+}
+
+// A close asked for at the copy's first chunk waits for the window's next message dispatch:
+// the copy reads on to the movie's end and the movie leaves the camera whole on the PC.
+void HeronCloseTest::closeAskedDuringMovieCopyComesAfterIt() {
+    heron_->setMovieSize(kLargeMovie);
+    click("Movie");
+    int readsWhenAsked = -1;
+    auto* bar = widget<QProgressBar>("transferprogress");
+    const QMetaObject::Connection progress =
+        connect(bar, &QProgressBar::valueChanged, bar, [this, &readsWhenAsked] {
+            if (readsWhenAsked >= 0)
+                return;
+            readsWhenAsked = heron_->movieReads();
+            QTimer::singleShot(0, [] { Form1->close(); });
+        });
+    click("Movie");
+    disconnect(progress);
+    QCOMPARE(readsWhenAsked, 1);
+    QCOMPARE(heron_->movieReads(), 3);
+    QVERIFY(!heron_->movieReadAbandoned());
+    const std::vector<heron_sim::MadeFile> made = heron_->madeFiles();
+    QCOMPARE(made.size(), size_t{1});
+    QVERIFY(holdsTheCamerasBytes(QStringLiteral("MovieData001.mov"), made[0]));
+    QVERIFY(!heron_->holdsItem(made[0].id));
+    verifyModuleClosedLast(*heron_);
+}
+
+void HeronCloseTest::closeDuringLiveView() {
+    bool cameraRightAfterClose = false;
+    InsideLiveView inside([&] {
+        Form1->close();
+        cameraRightAfterClose = theCamera != nullptr;
+    });
+    click("LiveView");
+    QVERIFY(inside.ran);
+    QVERIFY(cameraRightAfterClose);
+    QCOMPARE(liveViewRunning, 0);
+    QCOMPARE(liveViewBlock, nullptr);
+    QCOMPARE(heron_->capabilityValue(kCapability_LiveView), int64_t{0});
+    verifyModuleClosedLast(*heron_);
+}
+
+CAMERA_REMOTE_TEST_MAIN(HeronCloseTest)
+#include "heron_close_test.moc"
