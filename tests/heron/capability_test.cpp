@@ -13,15 +13,15 @@
 using ::testing::ElementsAre;
 
 // The 64-bit fields of the packed records lie unaligned; under the sanitizer preset a plain
-// store through the member pointer is reported as undefined behaviour.
+// store through a 64-bit pointer is reported as undefined behaviour.
 TEST(RecordFields, AreWrittenWhereverTheFieldLies) {
     alignas(8) unsigned char storage[2 * sizeof(CapEnum)] = {};
     for (std::size_t shift : {std::size_t{0}, std::size_t{2}, std::size_t{6}}) {
         auto* list = new (storage + shift) CapEnum{};
-        setRecordField(*list, &CapEnum::data, 0x1122334455667788ull);
+        setPointerField(list, offsetof(CapEnum, data), storage);
         uint64_t read = 0;
         std::memcpy(&read, storage + shift + offsetof(CapEnum, data), sizeof read);
-        EXPECT_EQ(read, 0x1122334455667788ull) << shift;
+        EXPECT_EQ(read, pointerValue(storage)) << shift;
     }
 }
 
