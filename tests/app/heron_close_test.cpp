@@ -1,8 +1,9 @@
 // Closing the main window during each wait of a Heron camera: the capture's message wait, the
-// movie stop's wait, a close asked for while a movie is copied, and live view. The wait ends,
-// the handler returns without touching the camera again, whatever reached the PC is complete,
-// and the driver closes every object before the module goes. The module's command polls and
-// the movie copy dispatch no window messages: a close asked for meanwhile comes after them.
+// movie stop's wait, a close asked for while a movie is copied or a command polls, and live
+// view. The wait ends, the handler returns without touching the camera again, whatever reached
+// the PC is complete, and the driver closes every object before the module goes. The module's
+// command polls and the movie copy dispatch no window messages: a close asked for meanwhile
+// comes after them.
 #include "app_test_support.h"
 #include "camera_remote_application.h"
 #include "heron/heron_state.h"
@@ -85,6 +86,7 @@ class HeronCloseTest : public QObject {
     void closeDuringMovieStopWait();
     void closeAskedDuringMovieCopyComesAfterIt();
     void closeDuringLiveView();
+    void closeAskedDuringCommandPollsComesAfterThem();
 
   private:
     heron_sim::Control* heron_ = nullptr;
@@ -196,6 +198,24 @@ void HeronCloseTest::closeDuringLiveView() {
     QCOMPARE(liveViewRunning, 0);
     QCOMPARE(liveViewBlock, nullptr);
     QCOMPARE(heron_->capabilityValue(kCapability_LiveView), int64_t{0});
+    verifyModuleClosedLast(*heron_);
+}
+
+// A module that answers late keeps the ISO change polling; the close asked for meanwhile runs
+// only once the change has completed, and the camera is then destroyed whole.
+void HeronCloseTest::closeAskedDuringCommandPollsComesAfterThem() {
+    heron_->setCompletionDelayPolls(50);
+    auto* iso = widget<QComboBox>("ISO");
+    const int chosen = iso->currentIndex() == 0 ? 1 : 0;
+    int64_t isoAtClose = -1;
+    QTimer::singleShot(0, [this, &isoAtClose] {
+        isoAtClose = heron_->capabilityValue(kCapability_Iso);
+        Form1->close();
+    });
+    iso->setCurrentIndex(chosen);
+    QCOMPARE(isoAtClose, -1);
+    QTRY_COMPARE(theCamera, nullptr);
+    QCOMPARE(isoAtClose, int64_t{chosen});
     verifyModuleClosedLast(*heron_);
 }
 
