@@ -2,6 +2,7 @@
 
 #include "sim_media/content_hash.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -58,18 +59,22 @@ std::set<std::string> checkCancelledCopies(const Ledger& ledger, const Sandbox& 
     return partialFiles;
 }
 
-// Fingerprints of the files in the working directory; files that hold no camera's bytes (and
+// How many files in the working directory hold each camera file's bytes. Two camera files of
+// equal bytes need two files on the PC.
+using PcCopies = std::map<Fingerprint, int>;
+
+// The files in the working directory by their bytes; files that hold no camera's bytes (and
 // are no cancelled copy) are counted and named.
-std::set<Fingerprint> checkPcFiles(const Ledger& ledger, const Sandbox& sandbox,
+PcCopies checkPcFiles(const Ledger& ledger, const Sandbox& sandbox,
                                    const std::set<std::string>& partialFiles, Figures& figures) {
     std::set<Fingerprint> made;
     for (const MadeEntry& entry : ledger.made())
         made.insert({entry.size, entry.hash});
-    std::set<Fingerprint> onPc;
+    PcCopies onPc;
     for (const std::string& name : sandbox.workFiles()) {
         ++figures.pcFiles;
         const Fingerprint fingerprint = fingerprintOf(readFile(sandbox.work() + "/" + name));
-        onPc.insert(fingerprint);
+        ++onPc[fingerprint];
         if (made.count(fingerprint) != 0 || partialFiles.count(name) != 0)
             continue;
         const bool partialName = name.size() > 5 && name.substr(name.size() - 5) == ".part";
@@ -80,12 +85,20 @@ std::set<Fingerprint> checkPcFiles(const Ledger& ledger, const Sandbox& sandbox,
     return onPc;
 }
 
-void accountFor(const MadeEntry& entry, const Ledger& ledger, const std::set<Fingerprint>& onPc,
-                Figures& figures) {
+// Takes one of the PC's copies of the bytes; false when none is left.
+bool takeCopy(PcCopies& onPc, const Fingerprint& fingerprint) {
+    const auto copies = onPc.find(fingerprint);
+    if (copies == onPc.end() || copies->second == 0)
+        return false;
+    --copies->second;
+    return true;
+}
+
+void accountFor(const MadeEntry& entry, const Ledger& ledger, PcCopies& onPc, Figures& figures) {
     ++(entry.movie ? figures.movies : figures.pictures);
     const Fingerprint fingerprint{entry.size, entry.hash};
     const bool cancelled = ledger.cancelledCopies().count(entry.step) != 0 && entry.movie;
-    if (onPc.count(fingerprint) != 0) {
+    if (takeCopy(onPc, fingerprint)) {
         ++figures.onPc;
     } else if (ledger.shown(fingerprint)) {
         ++figures.shown;
@@ -113,8 +126,13 @@ Figures verify(const Ledger& ledger, const Sandbox& sandbox, heron_sim::Control&
     Figures figures;
     const std::set<std::string> partialFiles =
         checkCancelledCopies(ledger, sandbox, heron, figures);
-    const std::set<Fingerprint> onPc = checkPcFiles(ledger, sandbox, partialFiles, figures);
-    for (const MadeEntry& entry : ledger.made())
+    PcCopies onPc = checkPcFiles(ledger, sandbox, partialFiles, figures);
+    // The files the cameras let go of take the PC's copies first; those still held may do
+    // without one.
+    std::vector<MadeEntry> made = ledger.made();
+    std::stable_partition(made.begin(), made.end(),
+                          [&ledger](const MadeEntry& entry) { return !ledger.held(entry); });
+    for (const MadeEntry& entry : made)
         accountFor(entry, ledger, onPc, figures);
     for (const std::string& path : sandbox.strayEntries()) {
         ++figures.stray;
