@@ -126,6 +126,16 @@ void MessageBoxCloser::poll() {
     box->done(QMessageBox::Ok);
 }
 
+bool closeFromInsideLiveView() {
+    bool cameraRightAfterClose = false;
+    InsideLiveView inside([&] {
+        Form1->close();
+        cameraRightAfterClose = theCamera != nullptr;
+    });
+    click("LiveView");
+    return inside.ran && cameraRightAfterClose;
+}
+
 InsideLiveView::InsideLiveView(std::function<void()> action, int framesFirst)
     : action_(std::move(action)), framesFirst_(framesFirst),
       startedMs_(QDateTime::currentMSecsSinceEpoch()) {

@@ -86,6 +86,10 @@ class InsideLiveView : public QObject {
     qint64 startedMs_;
 };
 
+// Clicks "LiveView" and closes Form1 from inside the loop once a frame is shown. True when the
+// close ran there and the camera still lived right after it (it goes once the handler returns).
+bool closeFromInsideLiveView();
+
 // The calls the simulated camera received, by function name.
 std::vector<kestrel_sim::Call> callsOf(const std::string& function);
 // Index in the call log of the first call of the function, or -1.

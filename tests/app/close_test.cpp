@@ -98,14 +98,7 @@ void CloseTest::closeDuringMovieTransferWait() {
 void CloseTest::closeDuringLiveView() {
     createWindows();
     showMainWindow();
-    bool cameraRightAfterClose = false;
-    InsideLiveView inside([&] {
-        Form1->close();
-        cameraRightAfterClose = theCamera != nullptr;
-    });
-    click("LiveView");
-    QVERIFY(inside.ran);
-    QVERIFY(cameraRightAfterClose);
+    QVERIFY(closeFromInsideLiveView());
     QCOMPARE(liveViewRunning, 0);
     QCOMPARE(liveViewStreamRef, nullptr);
     QCOMPARE(kestrel_sim::propertyValue(KCS_PROP_LIVE_VIEW_OUTPUT) & KCS_OUTPUT_PC, 0);

@@ -187,14 +187,7 @@ void HeronCloseTest::closeAskedDuringMovieCopyComesAfterIt() {
 }
 
 void HeronCloseTest::closeDuringLiveView() {
-    bool cameraRightAfterClose = false;
-    InsideLiveView inside([&] {
-        Form1->close();
-        cameraRightAfterClose = theCamera != nullptr;
-    });
-    click("LiveView");
-    QVERIFY(inside.ran);
-    QVERIFY(cameraRightAfterClose);
+    QVERIFY(closeFromInsideLiveView());
     QCOMPARE(liveViewRunning, 0);
     QCOMPARE(liveViewBlock, nullptr);
     QCOMPARE(heron_->capabilityValue(kCapability_LiveView), int64_t{0});
