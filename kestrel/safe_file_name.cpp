@@ -68,7 +68,9 @@ std::string partialFileName(const std::string& name) {
     const std::string suffix = ".part";
     const std::string plain =
         prefix + name.substr(0, kNameMax - prefix.size() - suffix.size()) + suffix;
-    for (int number = 2; exists(plain) && number < kMostAlternatives; ++number) {
+    if (!exists(plain))
+        return plain;
+    for (int number = 2; number < kMostAlternatives; ++number) {
         const std::string numbered = alternativeName(plain, number);
         if (!exists(numbered))
             return numbered;
