@@ -26,11 +26,13 @@ void HeronTest::SetUp() {
     cameratype = 0;
     platform::resetQuit();
     reportedProgress().clear();
+    progressObserver() = {};
     setCompletionWaitLimit(std::chrono::milliseconds(2000));
     std::filesystem::create_symlink(HERON_MODULE_PATH, workDir.path() + "/" + kModuleName);
 }
 
 void HeronTest::TearDown() {
+    progressObserver() = {};
     EXPECT_EQ(entryPoint, nullptr) << "a camera was left open";
 }
 
