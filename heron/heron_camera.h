@@ -100,6 +100,7 @@ class HeronCamera {
 
     bool openModule();
     void openCamera();
+    void closeOtherSources();
     void releaseModuleNode();
 
     bool releaseShutter(uint32_t command);
