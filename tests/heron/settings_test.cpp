@@ -5,6 +5,7 @@
 #include <cstring>
 
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 
 namespace {
@@ -101,12 +102,13 @@ TEST_F(HeronTest, AfModeIsSetWithARecordHoldingOnlyThePosition) {
     entryPoint = recordAfModeSet;
     camera->setAfMode(2);
     entryPoint = moduleEntry;
-    EXPECT_EQ(sentAfMode.current, 2u);
-    EXPECT_EQ(sentAfMode.reserved1, 0u);
-    EXPECT_EQ(sentAfMode.count, 0u);
-    EXPECT_EQ(sentAfMode.reserved2, 0u);
-    EXPECT_EQ(sentAfMode.elementSize, 0u);
-    EXPECT_EQ(sentAfMode.data, 0u);
+    // Fields copied out of the packed record before they are compared.
+    const uint32_t current = sentAfMode.current;
+    const std::vector<uint64_t> others = {sentAfMode.reserved1, sentAfMode.count,
+                                          sentAfMode.reserved2, sentAfMode.elementSize,
+                                          sentAfMode.data};
+    EXPECT_EQ(current, 2u);
+    EXPECT_THAT(others, Each(0u));
     EXPECT_EQ(sim().capabilityValue(kCapability_AfMode), 2);
 }
 
