@@ -1,0 +1,56 @@
+// Counts of a frame's pixels per value, 256 bins each for luma and the red, green and blue
+// channels, and the counting of them row by row.
+#pragma once
+
+#include <QRgb>
+#include <array>
+#include <cstdint>
+
+namespace aids {
+
+struct Histogram {
+    static constexpr int kBins = 256;
+    using Bins = std::array<uint32_t, kBins>;
+
+    Bins luma{};
+    Bins red{};
+    Bins green{};
+    Bins blue{};
+
+    void clear();
+    // The pixels counted (each is in one luma bin).
+    uint64_t pixelCount() const;
+};
+
+// Luma of a pixel, 0 to 255: BT.601 weights in 256ths, rounded.
+inline uint8_t lumaOf(QRgb pixel) {
+    return static_cast<uint8_t>((77 * qRed(pixel) + 150 * qGreen(pixel) + 29 * qBlue(pixel) + 128) >>
+                                8);
+}
+
+// Frames of up to this many pixels are counted whole. Of a larger frame every second pixel of
+// every second row is counted: an even quarter of it, which shows the same distribution in
+// a quarter of the time (clipping warnings still look at every pixel).
+constexpr int kWholeCountPixels = 640 * 360;
+
+// 1 to count every pixel and row of a frame of that size, 2 for every second one.
+int histogramSampleStep(int width, int height);
+
+// Counts rows of pixels into tables of its own, one per pixel position modulo kLanes, so
+// that neighbouring pixels of equal value (a plain sky) do not wait on each other's count.
+class HistogramCounter {
+  public:
+    void clear();
+    // Adds pixels 0, step, 2 * step... of a row.
+    void countRow(const QRgb* pixels, int width, int step);
+    // The counts so far.
+    void sumInto(Histogram& histogram) const;
+
+  private:
+    static constexpr int kLanes = 2;
+    // Luma, red, green and blue bins one after the other.
+    using Table = std::array<uint32_t, 4 * Histogram::kBins>;
+    std::array<Table, kLanes> tables_{};
+};
+
+} // namespace aids
