@@ -24,8 +24,8 @@ struct Histogram {
 
 // Luma of a pixel, 0 to 255: BT.601 weights in 256ths, rounded.
 inline uint8_t lumaOf(QRgb pixel) {
-    return static_cast<uint8_t>((77 * qRed(pixel) + 150 * qGreen(pixel) + 29 * qBlue(pixel) + 128) >>
-                                8);
+    return static_cast<uint8_t>(
+        (77 * qRed(pixel) + 150 * qGreen(pixel) + 29 * qBlue(pixel) + 128) >> 8);
 }
 
 // Frames of up to this many pixels are counted whole. Of a larger frame every second pixel of

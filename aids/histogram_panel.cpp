@@ -38,7 +38,8 @@ uint64_t tallestCount(const std::array<Counts, 4>& channels, int columns) {
     uint64_t inner = 0;
     uint64_t outer = 0;
     for (const Counts& counts : channels) {
-        inner = std::max(inner, *std::max_element(counts.begin() + 1, counts.begin() + columns - 1));
+        inner =
+            std::max(inner, *std::max_element(counts.begin() + 1, counts.begin() + columns - 1));
         outer = std::max({outer, counts[0], counts[columns - 1]});
     }
     return inner > 0 ? inner : outer;

@@ -4,10 +4,10 @@
 // checks that they are real (the size asked for, a histogram of every pixel, edges for
 // peaking) and exits non-zero when they are not.
 #include "bench_support.h"
+#include "digital_crop.h"
 #include "frame_pixels.h"
 #include "image_decoding.h"
 #include "live_view_aids.h"
-#include "digital_crop.h"
 #include "magnifier.h"
 #include "plain_jpeg_decoder.h"
 #include "sim_media/jpeg_encoder.h"
@@ -15,9 +15,9 @@
 #include "sim_media/scene_renderer.h"
 
 #include <QImage>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,8 +117,8 @@ QImage lastPicture(FrameSize size) {
 }
 
 // The aids with these settings over a copy of each frame (copied untimed).
-double aidSeconds(const Frames& frames, aids::LiveViewAids& liveAids, const aids::AidSettings& settings,
-                  QImage& work) {
+double aidSeconds(const Frames& frames, aids::LiveViewAids& liveAids,
+                  const aids::AidSettings& settings, QImage& work) {
     liveAids.setSettings(settings);
     return secondsPerFrame(
         [&](int) {
@@ -126,14 +126,16 @@ double aidSeconds(const Frames& frames, aids::LiveViewAids& liveAids, const aids
             const auto skipped = liveAids.apply(*pixels);
             check(skipped.empty(), skipped.empty() ? std::string() : skipped.front());
         },
-        [&](int i) { std::memcpy(work.bits(), frames.decoded[i].constBits(), work.sizeInBytes()); });
+        [&](int i) {
+            std::memcpy(work.bits(), frames.decoded[i].constBits(), work.sizeInBytes());
+        });
 }
 
 // A 5x digital crop of each frame around its centre, scaled up into a frame of the same size.
 double cropSeconds(const Frames& frames, QImage& work) {
     const QSize size = work.size();
-    const auto region = aids::magnifiedRegion(size, QRectF(QPointF(0, 0), size),
-                                              aids::Magnification::Five);
+    const auto region =
+        aids::magnifiedRegion(size, QRectF(QPointF(0, 0), size), aids::Magnification::Five);
     check(static_cast<bool>(region), "the magnified region");
     return secondsPerFrame([&](int i) {
         const auto from = aids::framePixels(frames.decoded[i]);
