@@ -3,34 +3,29 @@
 #include "magnifier.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace aids {
 
 namespace {
 
-// Positions in the source in 1/256ths of a pixel.
-constexpr int kFractionBits = 8;
-constexpr int kFractionOne = 1 << kFractionBits;
-
-// Where a target pixel's centre falls along a source span of `sourceSide` pixels starting at
-// `start`: the left sample, and the right one's weight in 1/256ths.
+// Where a target pixel's centre falls along a source span of `sourceSide` pixels from
+// `start`: the source pixel before it and the next one's weight.
 struct Sample {
     int first;
-    int weight;
+    uint32_t weight;
 };
 
 class SampleSpacing {
   public:
     SampleSpacing(int start, int sourceSide, int targetSide)
         : start_(start), last_(start + sourceSide - 1),
-          step_((int64_t{sourceSide} << kFractionBits) / targetSide),
-          offset_((step_ - kFractionOne) / 2) {}
+          step_((int64_t{sourceSide} << kCropWeightBits) / targetSide),
+          offset_((step_ - kCropWeightOne) / 2) {}
 
     Sample at(int target) const {
         const int64_t position = std::max<int64_t>(0, step_ * target + offset_);
-        const int first = start_ + static_cast<int>(position >> kFractionBits);
-        const int weight = static_cast<int>(position & (kFractionOne - 1));
+        const int first = start_ + static_cast<int>(position >> kCropWeightBits);
+        const auto weight = static_cast<uint32_t>(position & (kCropWeightOne - 1));
         return first >= last_ ? Sample{last_, 0} : Sample{first, weight};
     }
 
@@ -41,42 +36,43 @@ class SampleSpacing {
     int64_t offset_;
 };
 
-// Two pixels mixed, the far one at weight/256; red and blue are mixed together in one word.
-QRgb mixChannels(QRgb near, QRgb far, int weight) {
-    const uint32_t farWeight = static_cast<uint32_t>(weight);
-    const uint32_t nearWeight = kFractionOne - farWeight;
-    const uint32_t redBlue =
-        ((near & 0xFF00FF) * nearWeight + (far & 0xFF00FF) * farWeight + 0x800080) >> kFractionBits;
-    const uint32_t green =
-        ((near & 0xFF00) * nearWeight + (far & 0xFF00) * farWeight + 0x8000) >> kFractionBits;
-    return 0xFF000000 | (redBlue & 0xFF00FF) | (green & 0xFF00);
-}
-
-QRgb sampleAt(const ReadOnlyPixels& source, Sample across, Sample down) {
-    const QRgb* upper = source.row(down.first);
-    const QRgb* lower = source.row(down.weight > 0 ? down.first + 1 : down.first);
-    const int right = across.weight > 0 ? across.first + 1 : across.first;
-    const QRgb top = mixChannels(upper[across.first], upper[right], across.weight);
-    const QRgb bottom = mixChannels(lower[across.first], lower[right], across.weight);
-    return mixChannels(top, bottom, down.weight);
-}
-
 } // namespace
 
-SkipReason cropInto(const ReadOnlyPixels& source, QRect region, const FramePixels& target) {
+// Column indices count from the region's left edge, into the mixed row.
+void DigitalCrop::placeColumns(QRect region, int targetWidth) {
+    const SampleSpacing across(0, region.width(), targetWidth);
+    const auto size = static_cast<size_t>(targetWidth);
+    if (columns_.left.size() < size) {
+        columns_.left.resize(size);
+        columns_.right.resize(size);
+        columns_.weight.resize(size);
+    }
+    for (int x = 0; x < targetWidth; ++x) {
+        const Sample sample = across.at(x);
+        columns_.left[x] = sample.first;
+        columns_.right[x] = sample.weight > 0 ? sample.first + 1 : sample.first;
+        columns_.weight[x] = sample.weight;
+    }
+    if (mixed_.size() < static_cast<size_t>(region.width()))
+        mixed_.resize(static_cast<size_t>(region.width()));
+}
+
+SkipReason DigitalCrop::cropInto(const ReadOnlyPixels& source, QRect region,
+                                 const FramePixels& target) {
     if (SkipReason why = whyUnusable(source))
         return "digital crop: " + *why;
     if (SkipReason why = whyUnusable(target))
         return "digital crop: view " + *why;
     if (SkipReason why = whyRegionUnusable(source.size(), region))
         return why;
-    const SampleSpacing across(region.left(), region.width(), target.width);
+    placeColumns(region, target.width);
     const SampleSpacing down(region.top(), region.height(), target.height);
     for (int y = 0; y < target.height; ++y) {
         const Sample row = down.at(y);
-        QRgb* pixels = target.row(y);
-        for (int x = 0; x < target.width; ++x)
-            pixels[x] = sampleAt(source, across.at(x), row);
+        const QRgb* upper = source.row(row.first) + region.left();
+        const QRgb* lower = source.row(row.weight > 0 ? row.first + 1 : row.first) + region.left();
+        mixRows(upper, lower, region.width(), row.weight, mixed_.data());
+        stretchRow(mixed_.data(), columns_, target.width, target.row(y));
     }
     return std::nullopt;
 }

@@ -24,7 +24,13 @@ uint64_t Histogram::pixelCount() const {
 }
 
 int histogramSampleStep(int width, int height) {
-    return qint64{width} * height <= kWholeCountPixels ? 1 : 2;
+    const auto counted = [&](qint64 step) {
+        return ((width + step - 1) / step) * ((height + step - 1) / step);
+    };
+    int step = 1;
+    while (counted(step) > kMostCountedPixels)
+        ++step;
+    return step;
 }
 
 void HistogramCounter::clear() {

@@ -28,12 +28,13 @@ inline uint8_t lumaOf(QRgb pixel) {
         (77 * qRed(pixel) + 150 * qGreen(pixel) + 29 * qBlue(pixel) + 128) >> 8);
 }
 
-// Frames of up to this many pixels are counted whole. Of a larger frame every second pixel of
-// every second row is counted: an even quarter of it, which shows the same distribution in
-// a quarter of the time (clipping warnings still look at every pixel).
-constexpr int kWholeCountPixels = 640 * 360;
+// A histogram counts at most this many pixels of a frame: a small frame whole, of a larger one
+// an even grid (every second pixel of every second row, or every third...), which shows the
+// same distribution in a fraction of the time. Clipping still looks at every pixel.
+constexpr int kMostCountedPixels = 320 * 240;
 
-// 1 to count every pixel and row of a frame of that size, 2 for every second one.
+// The grid's step for a frame of that size: 1 to count every pixel of every row, 2 for every
+// second one, and so on.
 int histogramSampleStep(int width, int height);
 
 // Counts rows of pixels into tables of its own, one per pixel position modulo kLanes, so

@@ -1,6 +1,6 @@
 #include "histogram_panel.h"
 
-#include "half_blend.h"
+#include "panel_columns.h"
 #include "reason_text.h"
 
 #include <algorithm>
@@ -11,10 +11,7 @@ namespace aids {
 namespace {
 
 constexpr int kLeastWidth = 64;
-constexpr int kMostWidth = 512;
-constexpr QRgb kBackdropRgb = 0xFF000000;
-constexpr QRgb kLumaRgb = 0xFFE0E0E0;
-constexpr std::array<QRgb, 3> kChannelRgb = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+constexpr int kMostWidth = PanelColumns::kMost;
 
 using Heights = std::array<int, kMostWidth>;
 using Counts = std::array<uint64_t, kMostWidth>;
@@ -56,24 +53,16 @@ Heights scaledHeights(const Counts& counts, int columns, uint64_t tallest, int p
     return heights;
 }
 
-// What a column of the panel draws, in levels (1 at the panel's bottom row): the luma area's
-// top, and for red, green and blue the line from the previous column's height to this one's.
-struct Column {
-    int lumaTop;
-    std::array<int, 3> lineLow;
-    std::array<int, 3> lineHigh;
-};
-using Columns = std::array<Column, kMostWidth>;
-
-Columns columnsOf(const std::array<Heights, 4>& heights, int count) {
-    Columns columns{};
+PanelColumns columnsOf(const std::array<Heights, 4>& heights, int count) {
+    PanelColumns columns;
+    columns.count = count;
     for (int column = 0; column < count; ++column) {
-        columns[column].lumaTop = heights[0][column];
+        columns.lumaTop[column] = heights[0][column];
         for (int channel = 0; channel < 3; ++channel) {
             const Heights& line = heights[channel + 1];
             const int previous = line[std::max(column - 1, 0)];
-            columns[column].lineLow[channel] = std::max(std::min(previous, line[column]), 1);
-            columns[column].lineHigh[channel] = std::max(previous, line[column]);
+            columns.lineLow[channel][column] = std::max(std::min(previous, line[column]), 1);
+            columns.lineHigh[channel][column] = std::max(previous, line[column]);
         }
     }
     return columns;
@@ -90,16 +79,6 @@ std::array<Heights, 4> heightsOf(const Histogram& histogram, QRect panel) {
     for (int channel = 0; channel < 4; ++channel)
         heights[channel] = scaledHeights(counts[channel], columns, tallest, panel.height());
     return heights;
-}
-
-QRgb panelPixel(QRgb pixel, const Column& column, int level) {
-    pixel = halfway(pixel, kBackdropRgb);
-    if (level <= column.lumaTop)
-        pixel = halfway(pixel, kLumaRgb);
-    for (int channel = 0; channel < 3; ++channel)
-        if (level >= column.lineLow[channel] && level <= column.lineHigh[channel])
-            pixel = halfway(pixel, kChannelRgb[channel]);
-    return pixel;
 }
 
 } // namespace
@@ -124,13 +103,9 @@ SkipReason drawHistogramPanel(const FramePixels& frame, const Histogram& histogr
     const QRect panel = histogramPanelRect(frame.size(), corner);
     if (panel.isEmpty())
         return "histogram: frame " + sizeText(frame.size()) + " is too small for the panel";
-    const Columns columns = columnsOf(heightsOf(histogram, panel), panel.width());
-    for (int y = panel.top(); y <= panel.bottom(); ++y) {
-        QRgb* pixels = frame.row(y) + panel.left();
-        const int level = panel.bottom() - y + 1;
-        for (int column = 0; column < panel.width(); ++column)
-            pixels[column] = panelPixel(pixels[column], columns[column], level);
-    }
+    const PanelColumns columns = columnsOf(heightsOf(histogram, panel), panel.width());
+    for (int y = panel.top(); y <= panel.bottom(); ++y)
+        paintPanelRow(frame.row(y) + panel.left(), columns, panel.bottom() - y + 1);
     return std::nullopt;
 }
 

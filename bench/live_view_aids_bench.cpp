@@ -15,6 +15,7 @@
 #include "sim_media/scene_renderer.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -27,6 +28,7 @@ namespace {
 constexpr int kFrames = 10;
 constexpr int kRounds = 7;
 constexpr double kAllAidsGoal = 0.6;
+constexpr int kLeastTones = 32;
 
 struct FrameSize {
     int width;
@@ -137,17 +139,26 @@ double cropSeconds(const Frames& frames, QImage& work) {
     const auto region =
         aids::magnifiedRegion(size, QRectF(QPointF(0, 0), size), aids::Magnification::Five);
     check(static_cast<bool>(region), "the magnified region");
+    aids::DigitalCrop crop;
     return secondsPerFrame([&](int i) {
         const auto from = aids::framePixels(frames.decoded[i]);
         const auto to = aids::framePixels(work);
-        const auto skipped = aids::cropInto(*from, *region, *to);
+        const auto skipped = crop.cropInto(*from, *region, *to);
         check(!skipped, skipped.value_or(""));
     });
 }
 
+// The last frame's histogram counted its grid of pixels and spread over the scene's many
+// tones; peaking found its edges.
 void checkAnalysis(const aids::LiveViewAids& liveAids, FrameSize size) {
-    const auto pixels = static_cast<uint64_t>(size.width) * size.height;
-    check(liveAids.histogram().pixelCount() == pixels, "the histogram counts every pixel");
+    const aids::Histogram& histogram = liveAids.histogram();
+    const int step = aids::histogramSampleStep(size.width, size.height);
+    const auto grid = static_cast<uint64_t>((size.width + step - 1) / step) *
+                      static_cast<uint64_t>((size.height + step - 1) / step);
+    check(histogram.pixelCount() == grid, "the histogram counts its grid of the frame");
+    const auto tones = std::count_if(histogram.luma.begin(), histogram.luma.end(),
+                                     [](uint32_t count) { return count > 0; });
+    check(tones >= kLeastTones, "the histogram holds the scene's tones");
     check(liveAids.peakingCount() > 0, "peaking finds edges in the scene");
 }
 

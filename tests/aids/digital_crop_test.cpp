@@ -21,7 +21,8 @@ TEST(DigitalCrop, RegionAtItsOwnSizeIsCopied) {
     const QImage source = numberedFrame(12, 8);
     QImage target = solidFrame(4, 3, grey(0));
     const auto from = aids::framePixels(source);
-    EXPECT_EQ(aids::cropInto(*from, QRect(5, 2, 4, 3), pixelsOf(target)), std::nullopt);
+    EXPECT_EQ(aids::DigitalCrop().cropInto(*from, QRect(5, 2, 4, 3), pixelsOf(target)),
+              std::nullopt);
     EXPECT_EQ(target, source.copy(5, 2, 4, 3));
 }
 
@@ -34,7 +35,8 @@ TEST(DigitalCrop, MagnifiedRegionIsScaledUpSmoothly) {
     QImage target = solidFrame(8, 2, grey(0));
     const uchar* buffer = target.constBits();
     const auto from = aids::framePixels(std::as_const(source));
-    EXPECT_EQ(aids::cropInto(*from, QRect(2, 1, 2, 1), pixelsOf(target)), std::nullopt);
+    EXPECT_EQ(aids::DigitalCrop().cropInto(*from, QRect(2, 1, 2, 1), pixelsOf(target)),
+              std::nullopt);
     EXPECT_EQ(target.constBits(), buffer);
     const QRgb expected[] = {qRgb(255, 0, 0),  qRgb(255, 0, 0),  qRgb(223, 0, 32), qRgb(159, 0, 96),
                              qRgb(96, 0, 159), qRgb(32, 0, 223), qRgb(0, 0, 255),  qRgb(0, 0, 255)};
@@ -47,7 +49,7 @@ TEST(DigitalCrop, RegionOutsideTheSourceIsSkipped) {
     const QImage source = numberedFrame(12, 8);
     QImage target = solidFrame(4, 3, grey(7));
     const auto from = aids::framePixels(source);
-    EXPECT_EQ(aids::cropInto(*from, QRect(10, 2, 4, 3), pixelsOf(target)),
+    EXPECT_EQ(aids::DigitalCrop().cropInto(*from, QRect(10, 2, 4, 3), pixelsOf(target)),
               "magnifier: region 4x3 at (10, 2) outside the frame 12x8");
     EXPECT_EQ(target, solidFrame(4, 3, grey(7)));
 }

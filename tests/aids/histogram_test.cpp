@@ -43,22 +43,25 @@ TEST(Histogram, BinsCountEveryPixelOfASmallFrame) {
     EXPECT_EQ(counted.blue, expected.blue);
 }
 
-// Beyond 640 x 360 pixels: every second pixel of every second row, from the first. The frames
-// have grey 200 on exactly those pixels, grey 10 elsewhere.
-TEST(Histogram, LargerFramesCountAnEvenQuarter) {
+// At most 320 x 240 pixels are counted: larger frames on an even grid from the first pixel,
+// every second, third... pixel of every second, third... row. The frames have grey 200 on a
+// grid of `painted` pixels, grey 10 elsewhere.
+TEST(Histogram, LargerFramesAreCountedOnAnEvenGrid) {
     struct Case {
         int width;
         int height;
+        int painted;
         uint64_t counted;
         uint32_t at200;
     };
-    const Case cases[] = {{640, 360, 640 * 360, 320 * 180},
-                          {641, 360, 321 * 180, 321 * 180},
-                          {1280, 720, 640 * 360, 640 * 360}};
+    const Case cases[] = {{320, 240, 2, 320 * 240, 160 * 120},
+                          {321, 240, 2, 161 * 120, 161 * 120},
+                          {1024, 576, 3, 342 * 192, 342 * 192},
+                          {1280, 720, 4, 320 * 180, 320 * 180}};
     for (const Case& c : cases) {
         QImage frame = solidFrame(c.width, c.height, grey(10));
-        for (int y = 0; y < c.height; y += 2)
-            for (int x = 0; x < c.width; x += 2)
+        for (int y = 0; y < c.height; y += c.painted)
+            for (int x = 0; x < c.width; x += c.painted)
                 frame.setPixel(x, y, grey(200));
         const aids::Histogram counted = histogramOf(frame);
         EXPECT_EQ(counted.pixelCount(), c.counted) << c.width << "x" << c.height;
