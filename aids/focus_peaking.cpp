@@ -1,6 +1,6 @@
 #include "focus_peaking.h"
 
-#include "histogram.h"
+#include "luma.h"
 #include "vector_clones.h"
 
 #include <cstdlib>

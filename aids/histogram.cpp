@@ -1,5 +1,7 @@
 #include "histogram.h"
 
+#include "luma.h"
+
 #include <QtGlobal>
 #include <numeric>
 

@@ -22,12 +22,6 @@ struct Histogram {
     uint64_t pixelCount() const;
 };
 
-// Luma of a pixel, 0 to 255: BT.601 weights in 256ths, rounded.
-inline uint8_t lumaOf(QRgb pixel) {
-    return static_cast<uint8_t>(
-        (77 * qRed(pixel) + 150 * qGreen(pixel) + 29 * qBlue(pixel) + 128) >> 8);
-}
-
 // A histogram counts at most this many pixels of a frame: a small frame whole, of a larger one
 // an even grid (every second pixel of every second row, or every third...), which shows the
 // same distribution in a fraction of the time. Clipping still looks at every pixel.

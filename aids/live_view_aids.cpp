@@ -63,11 +63,10 @@ uint8_t* LiveViewAids::lumaOfRow(int y) {
 }
 
 // A row's counts and luma, taken before anything is drawn on the row.
-void LiveViewAids::readRow(const FramePixels& frame, int y) {
+void LiveViewAids::readRow(const FramePixels& frame, int y, int countStep) {
     const QRgb* pixels = frame.row(y);
-    const int step = histogramSampleStep(frame.width, frame.height);
-    if (settings_.histogram && y % step == 0)
-        counter_.countRow(pixels, frame.width, step);
+    if (settings_.histogram && y % countStep == 0)
+        counter_.countRow(pixels, frame.width, countStep);
     if (settings_.peaking.on)
         lumaRow(pixels, frame.width, lumaOfRow(y));
 }
@@ -88,15 +87,16 @@ const uint8_t* LiveViewAids::edgesOfRow(const FramePixels& frame, int y) {
 void LiveViewAids::passOverRows(const FramePixels& frame, bool blendOnion) {
     const bool reads = settings_.histogram || settings_.peaking.on;
     const bool marks = settings_.clipping || settings_.peaking.on;
+    const int countStep = histogramSampleStep(frame.width, frame.height);
     const auto share = static_cast<uint16_t>(onionSkin_.share());
     RowPaint paint;
     paint.clipping = settings_.clipping;
     paint.edgeRgb = peakingRgb(settings_.peaking.colour);
     if (reads)
-        readRow(frame, 0);
+        readRow(frame, 0, countStep);
     for (int y = 0; y < frame.height; ++y) {
         if (reads && y + 1 < frame.height)
-            readRow(frame, y + 1);
+            readRow(frame, y + 1, countStep);
         QRgb* pixels = frame.row(y);
         QRgb* shown = marks ? blended_.data() : pixels;
         if (blendOnion)

@@ -47,7 +47,7 @@ class LiveViewAids {
     bool anyOn() const;
     void keepBuffersFor(int width);
     uint8_t* lumaOfRow(int y);
-    void readRow(const FramePixels& frame, int y);
+    void readRow(const FramePixels& frame, int y, int countStep);
     const uint8_t* edgesOfRow(const FramePixels& frame, int y);
     void passOverRows(const FramePixels& frame, bool blendOnion);
 

@@ -1,8 +1,9 @@
 // The live-view aids on frames of the simulated camera's scene, each aid's own cost per frame
 // and all of them together, as ratios to a plain libjpeg-turbo decode of the same frames
-// measured in the same run. The frames are decoded as the window decodes them; the bench
-// checks that they are real (the size asked for, a histogram of every pixel, edges for
-// peaking) and exits non-zero when they are not.
+// measured in the same run (CPU time of this thread, the best of several rounds). The frames
+// are decoded as the window decodes them; the bench checks that they are real (the size asked
+// for, a histogram with the scene's tones, edges for peaking) and exits non-zero when they are
+// not.
 #include "bench_support.h"
 #include "digital_crop.h"
 #include "frame_pixels.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr int kFrames = 10;
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 constexpr double kAllAidsGoal = 0.6;
 constexpr int kLeastTones = 32;
 
