@@ -192,7 +192,7 @@ void MainWindowTest::oneKestrelCamera() {
 void MainWindowTest::noCameraShowsOnlyLookupFailure() {
     kestrel_sim::setConnectedCameras(0);
     const MessageBoxCloser closer;
-    QCOMPARE(runProgram(*qApp), 0);
+    QCOMPARE(runProgram(*qApp), 1);
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Camera lookup failure")});
     QCOMPARE(closer.otherVisibleWindows, QStringList());
     QCOMPARE(Form1, nullptr);

@@ -311,7 +311,7 @@ def no_camera(case):
     screenshot(case.server.name, case.artifacts / "no-camera.png")
     case.x.press_key(windows[0].window, "Return")
     status = case.run.wait_exit(EXIT_TIMEOUT, "exit after Return in the message box")
-    check(status == 0, f"exit status 0 after the message box: it is {status}")
+    check(status == 1, f"exit status 1 after the message box: it is {status}")
 
 
 CASES = (
