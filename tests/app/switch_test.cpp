@@ -110,12 +110,7 @@ void SwitchTest::switchInsideCaptureIsRefused() {
     SwitchInsideCommand inside(otherVendor(vendor));
     inside.during(qPrintable(command));
     QVERIFY(inside.ranInside);
-    QVERIFY(isActive(vendor));
-    QVERIFY(widget<QRadioButton>(qPrintable(vendor))->isChecked());
-    QVERIFY(!widget<QRadioButton>(otherVendor(vendor))->isChecked());
     const bool kestrel = vendor == QLatin1String("Kestrel");
-    QCOMPARE(text("Camera_Name"),
-             kestrel ? QStringLiteral("Kestrel KX-7") : QStringLiteral("Heron H-1"));
     if (command == QLatin1String("ToBox")) {
         const size_t bytes =
             kestrel ? kestrel_sim::lastPictureBytes().size() : heron_->lastPictureBytes().size();
@@ -132,6 +127,11 @@ void SwitchTest::switchInsideCaptureIsRefused() {
     }
     QVERIFY(kestrel_sim::bufferFileNames().empty());
     QVERIFY(heron_->items().empty());
+    QVERIFY(isActive(vendor));
+    QVERIFY(widget<QRadioButton>(qPrintable(vendor))->isChecked());
+    QVERIFY(!widget<QRadioButton>(otherVendor(vendor))->isChecked());
+    QCOMPARE(text("Camera_Name"),
+             kestrel ? QStringLiteral("Kestrel KX-7") : QStringLiteral("Heron H-1"));
     click(otherVendor(vendor));
     QVERIFY(isActive(QString::fromLatin1(otherVendor(vendor))));
 }
@@ -158,7 +158,6 @@ void SwitchTest::switchInsideMovieStopIsRefused() {
     inside.during("Movie");
     QVERIFY(inside.ranInside);
     QCOMPARE(movieRecording, 0);
-    QVERIFY(isActive(vendor));
     const QString name = text("Label2");
     QVERIFY2(name != QLatin1String("transfer error"), qPrintable(name));
     if (!movie.isEmpty())
@@ -166,6 +165,7 @@ void SwitchTest::switchInsideMovieStopIsRefused() {
     QVERIFY(QFile(name).size() > 0);
     QVERIFY(kestrel_sim::cardFileNames().empty());
     QVERIFY(heron_->items().empty());
+    QVERIFY(isActive(vendor));
 }
 
 // The movie is stopped on the camera that records it: the switch waits for the stop.
@@ -173,10 +173,11 @@ void SwitchTest::switchWhileRecordingIsRefused() {
     widget<QCheckBox>("CheckBox1")->setChecked(false);
     click("Movie");
     click("Heron");
-    QVERIFY(isActive(QStringLiteral("Kestrel")));
     click("Movie");
     QCOMPARE(movieRecording, 0);
     QVERIFY(QFile(text("Label2")).size() > 0);
+    QVERIFY(kestrel_sim::cardFileNames().empty());
+    QVERIFY(isActive(QStringLiteral("Kestrel")));
     click("Heron");
     QVERIFY(isActive(QStringLiteral("Heron")));
 }
