@@ -1,8 +1,9 @@
 // Download of a 50 MB picture from the simulated Kestrel camera through the driver's download
 // path, into memory and into a file, against plain memcpy and fwrite of the same bytes
 // measured in the same run; the peak memory of a download into memory; and the resident
-// memory over a long shoot to files. Each measured run must have delivered the camera's whole
-// picture where it was asked to; else the benchmark ends with status 1 and the reason.
+// memory over a long shoot to files. Each measured run downloads a picture of its own and must
+// have delivered it whole where it was asked to; else the benchmark ends with status 1 and the
+// reason.
 // --quick: a 5 MB picture, few runs and a short shoot.
 #include "bench_support.h"
 #include "kcsdk_sim.h"
@@ -35,25 +36,51 @@ struct Sizes {
 constexpr Sizes kFull{50u * 1000 * 1000, 7, 20, 200};
 constexpr Sizes kQuick{5u * 1000 * 1000, 2, 5, 20};
 
-KcsError keepItem(uint32_t event, KcsRef item, void* slot) {
+// The item the camera announced last.
+KcsRef announcedItem = nullptr;
+
+KcsError keepItem(uint32_t event, KcsRef item, void*) {
     if (event == KCS_EVENT_ITEM_CREATED)
-        *static_cast<KcsRef*>(slot) = item; // kept: the benchmark downloads it again and again
+        announcedItem = item; // kept: the benchmark downloads it itself
     return KCS_OK;
 }
 
+// A picture on the camera card, made for one run: each run downloads another picture, so that
+// memory or a file left by the run before cannot pass for it.
+struct Shot {
+    KcsRef item = nullptr;
+    kestrel_sim::MadeFile made;
+};
+
 // Shoots once and returns the camera item of the picture, without downloading it. The
-// picture goes to the PC and stays on the card as well, so that it can be downloaded again
-// and again.
-KcsRef shootItem(KestrelCamera& camera) {
+// picture goes to the PC and stays on the card as well.
+Shot shoot(KestrelCamera& camera, std::size_t pictureBytes) {
     constexpr int32_t kCardAndPc = 3;
     KcsSetPropertyData(camera.camera, KCS_PROP_SAVE_TO, 0, sizeof kCardAndPc, &kCardAndPc);
     KcsSetCapacity(camera.camera, Capacity{0x7FFFFFFF, 0x1000, 1});
-    KcsRef item = nullptr;
-    KcsSetObjectEventHandler(camera.camera, KCS_EVENT_ALL_OBJECT, keepItem, &item);
+    announcedItem = nullptr;
+    KcsSetObjectEventHandler(camera.camera, KCS_EVENT_ALL_OBJECT, keepItem, nullptr);
     KcsSendCommand(camera.camera, KCS_CMD_TAKE_PICTURE, 0);
-    while (item == nullptr && platform::waitMessage()) {
+    while (announcedItem == nullptr && platform::waitMessage()) {
     }
-    return item;
+    const std::vector<kestrel_sim::MadeFile> made = kestrel_sim::madeFiles();
+    requireValid(announcedItem != nullptr && !made.empty() && made.back().size == pictureBytes,
+                 "the camera made no picture of " + std::to_string(pictureBytes) + " bytes");
+    return Shot{announcedItem, made.back()};
+}
+
+// Takes the shot's picture off the card.
+void dropShot(Shot& shot) {
+    if (shot.item == nullptr)
+        return;
+    KcsDeleteDirectoryItem(shot.item);
+    KcsRelease(shot.item);
+    shot.item = nullptr;
+}
+
+void removeWritten() {
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        std::filesystem::remove(entry.path());
 }
 
 // Resident memory over a long shoot of full-size pictures to files: it must not grow with
@@ -82,13 +109,7 @@ void benchLongShoot(const Sizes& sizes) {
                 (static_cast<double>(late) - early) / (sizes.shots - sizes.earlyShot) / 1e3);
 }
 
-std::string itemFileName(KcsRef item) {
-    DirectoryItemInfo info{};
-    KcsGetDirectoryItemInfo(item, &info);
-    return info.fileName;
-}
-
-// Makes the next download of the item the one a capture expects, into memory or a file.
+// Makes the next download the one a capture expects, into memory or a file.
 void expectDownload(bool toFile) {
     releaseDeliveredImage();
     fileto = toFile ? 1 : 0;
@@ -97,17 +118,34 @@ void expectDownload(bool toFile) {
     downloadFailed = 0;
 }
 
-// The download just measured delivered the whole picture where it was asked to.
-void requireDelivered(const std::vector<unsigned char>& picture, bool toFile) {
+// The download just measured delivered the shot's whole picture where it was asked to.
+void requireDelivered(const Shot& shot, bool toFile) {
     requireValid(downloadComplete == 1 && downloadFailed == 0, "the download did not complete");
     if (toFile) {
-        requireValid(fileHolds(fname, picture.data(), picture.size()),
+        requireValid(fileHash(fname) == shot.made.hash,
                      std::string("the file ") + fname + " does not hold the picture");
         return;
     }
-    requireValid(imageBuffer != nullptr && imageBufferSize == picture.size() &&
-                     std::memcmp(imageBuffer, picture.data(), picture.size()) == 0,
+    requireValid(imageBuffer != nullptr && imageBufferSize == shot.made.size &&
+                     sim_media::contentHash(imageBuffer, imageBufferSize) == shot.made.hash,
                  "the picture in memory is not the camera's");
+}
+
+// Seconds of the best of the runs of a download, each of a new shot, into memory or a file.
+double downloadSeconds(KestrelCamera& camera, const Sizes& sizes, bool toFile) {
+    Shot shot;
+    const double seconds = bestSeconds(
+        sizes.runs, [&] { KestrelCamera::downloadImage(shot.item); },
+        [&] {
+            dropShot(shot);
+            removeWritten();
+            shot = shoot(camera, sizes.pictureBytes);
+            expectDownload(toFile);
+        },
+        [&] { requireDelivered(shot, toFile); });
+    dropShot(shot);
+    removeWritten();
+    return seconds;
 }
 
 } // namespace
@@ -127,22 +165,15 @@ int main(int argc, char** argv) {
     kestrel_sim::setPictureSize(sizes.pictureBytes);
     KestrelCamera camera;
     const std::size_t residentBeforeShot = residentBytes();
-    KcsRef item = shootItem(camera);
-    requireValid(item != nullptr, "the camera announced no picture");
-    const std::string name = itemFileName(item);
-    const std::vector<kestrel_sim::MadeFile> made = kestrel_sim::madeFiles();
-    requireValid(made.size() == 1 && made[0].size == sizes.pictureBytes,
-                 "the camera made no picture of " + std::to_string(sizes.pictureBytes) + " bytes");
-
+    Shot first = shoot(camera, sizes.pictureBytes);
     expectDownload(false);
     resetPeakResident();
-    KestrelCamera::downloadImage(item);
+    KestrelCamera::downloadImage(first.item);
     const double peakRatio =
         static_cast<double>(peakResidentBytes() - residentBeforeShot) / sizes.pictureBytes;
-    requireValid(imageBuffer != nullptr && imageBufferSize == sizes.pictureBytes &&
-                     sim_media::contentHash(imageBuffer, imageBufferSize) == made[0].hash,
-                 "the first download into memory is not the camera's picture");
+    requireDelivered(first, false);
     const std::vector<unsigned char> picture(imageBuffer, imageBuffer + imageBufferSize);
+    dropShot(first);
 
     const double memcpySeconds = bestSeconds(sizes.runs, [&] {
         auto* target = static_cast<unsigned char*>(std::malloc(picture.size()));
@@ -150,14 +181,7 @@ int main(int argc, char** argv) {
         keepAlive(target + picture.size() / 2);
         std::free(target);
     });
-    const double memorySeconds = bestSeconds(
-        sizes.runs, [&] { KestrelCamera::downloadImage(item); }, [] { expectDownload(false); },
-        [&] { requireDelivered(picture, false); });
-
-    const auto removeFiles = [&] {
-        std::filesystem::remove("plain.bin");
-        std::filesystem::remove(name);
-    };
+    const double memorySeconds = downloadSeconds(camera, sizes, false);
     const double fwriteSeconds = bestSeconds(
         sizes.runs,
         [&] {
@@ -165,18 +189,12 @@ int main(int argc, char** argv) {
             std::fwrite(picture.data(), 1, picture.size(), file);
             std::fclose(file);
         },
-        removeFiles,
+        removeWritten,
         [&] {
             requireValid(fileHolds("plain.bin", picture.data(), picture.size()),
                          "fwrite did not write the picture");
         });
-    const double fileSeconds = bestSeconds(
-        sizes.runs, [&] { KestrelCamera::downloadImage(item); },
-        [&] {
-            removeFiles();
-            expectDownload(true);
-        },
-        [&] { requireDelivered(picture, true); });
+    const double fileSeconds = downloadSeconds(camera, sizes, true);
 
     std::printf("picture: %zu bytes, best of %d runs\n", picture.size(), sizes.runs);
     std::printf("memcpy          %8.2f ms\n", memcpySeconds * 1e3);
@@ -189,7 +207,6 @@ int main(int argc, char** argv) {
                 "picture (goal < 2.5)\n",
                 peakRatio);
     releaseDeliveredImage();
-    KcsRelease(item);
     benchLongShoot(sizes);
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);

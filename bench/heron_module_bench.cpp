@@ -8,6 +8,7 @@
 #include "heron_module_sim.h"
 #include "sim_media/content_hash.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -133,7 +134,11 @@ void deliveryRatios(heron_sim::Control& control, DeviceObject* source, const Siz
         control.setDeliveryShape(shape);
         double module = bestSeconds(
             sizes.runs, [&] { run(image.get(), HMD_CMD_CAP_START, kCapability_Transfer); },
-            [&] { sink.received = 0; }, receivedWhole);
+            [&] {
+                sink.received = 0;
+                std::fill(sink.buffer.begin(), sink.buffer.end(), 0);
+            },
+            receivedWhole);
         double plain = plainCopySeconds(sizes.pictureBytes, piece, sizes.runs);
         std::printf("picture %u MB in %4u KiB pieces: %.1f ms, memcpy %.1f ms, ratio %.2f\n",
                     sizes.pictureBytes / 1000000, piece >> 10, module * 1e3, plain * 1e3,

@@ -104,10 +104,18 @@ void requirePictureInMemory(const std::vector<unsigned char>& picture) {
                  "the delivery into memory did not hand on the picture's bytes");
 }
 
+// Gives the picture other bytes for each run, so that memory or a file left by the run before
+// cannot pass for the run's delivery.
+void refill(std::vector<unsigned char>& picture) {
+    static unsigned run = 0;
+    ++run;
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<unsigned char>(i * 31 + run);
+}
+
 void pictureDelivery(const Sizes& sizes) {
     std::vector<unsigned char> picture(sizes.pictureBytes);
-    for (std::size_t i = 0; i < picture.size(); ++i)
-        picture[i] = static_cast<unsigned char>(i * 31);
+    refill(picture);
     const double memcpySeconds = bestSeconds(sizes.runs, [&] {
         auto* target = static_cast<unsigned char*>(std::malloc(picture.size()));
         std::memcpy(target, picture.data(), picture.size());
@@ -128,7 +136,11 @@ void pictureDelivery(const Sizes& sizes) {
         resetPeakResident();
         const std::size_t before = residentBytes();
         const double memory = bestSeconds(
-            sizes.runs, [&] { delivered = deliver(picture, piece); }, releaseDeliveredPicture,
+            sizes.runs, [&] { delivered = deliver(picture, piece); },
+            [&] {
+                releaseDeliveredPicture();
+                refill(picture);
+            },
             [&] {
                 deliveredWhole("into memory");
                 requirePictureInMemory(picture);
@@ -136,7 +148,11 @@ void pictureDelivery(const Sizes& sizes) {
         const double peak = static_cast<double>(peakResidentBytes() - before) / picture.size();
         fileto = 1;
         const double file = bestSeconds(
-            sizes.runs, [&] { delivered = deliver(picture, piece); }, removeWritten,
+            sizes.runs, [&] { delivered = deliver(picture, piece); },
+            [&] {
+                removeWritten();
+                refill(picture);
+            },
             [&] {
                 deliveredWhole("into a file");
                 requireOneFileHolding(picture, "a delivery into a file");
