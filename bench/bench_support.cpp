@@ -80,6 +80,20 @@ double ratio(double measured, double baseline) {
     return measured / baseline;
 }
 
+void enterScratchDirectory(const std::filesystem::path& directory) {
+    static std::filesystem::path scratch;
+    requireValid(scratch.empty(), "a second scratch directory");
+    scratch = directory;
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::current_path("/", error);
+        std::filesystem::remove_all(scratch, error);
+    });
+}
+
 bool fileHolds(const std::filesystem::path& file, const unsigned char* bytes, std::size_t length) {
     std::error_code error;
     if (std::filesystem::file_size(file, error) != length || error)

@@ -25,6 +25,10 @@ void requireValid(bool valid, const std::string& reason);
 // measured / baseline; both must be times that were really measured.
 double ratio(double measured, double baseline);
 
+// Makes the directory, fresh, the working directory; it is removed when the benchmark exits,
+// also when a measurement was not valid. One directory per benchmark.
+void enterScratchDirectory(const std::filesystem::path& directory);
+
 // Whether the file holds exactly these bytes.
 bool fileHolds(const std::filesystem::path& file, const unsigned char* bytes, std::size_t length);
 // The stand-in cameras' hash (sim_media/content_hash.h) of a file's bytes; 0 when unreadable.

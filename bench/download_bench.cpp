@@ -155,10 +155,7 @@ int main(int argc, char** argv) {
     platform::setDebugSink([](std::string_view) {});
     platform::setStdoutSink([](std::string_view) {});
     const Sizes& sizes = quickRun(argc, argv) ? kQuick : kFull;
-    const auto dir = std::filesystem::temp_directory_path() / "camera-remote-bench";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    enterScratchDirectory(std::filesystem::temp_directory_path() / "camera-remote-bench");
 
     kestrel_sim::reset();
     kestrel_sim::setTimeFactor(0);
@@ -208,7 +205,5 @@ int main(int argc, char** argv) {
                 peakRatio);
     releaseDeliveredImage();
     benchLongShoot(sizes);
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(dir);
     return 0;
 }

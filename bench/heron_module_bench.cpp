@@ -205,11 +205,9 @@ void movieRatio(heron_sim::Control& control, DeviceObject* source, uint32_t size
 
 int main(int argc, char** argv) {
     const Sizes& sizes = quickRun(argc, argv) ? kQuick : kFull;
-    const auto dir = std::filesystem::temp_directory_path() / "heron-module-bench";
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(HERON_MODULE_FILE, dir / "heron.hmd",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::string path = (dir / "heron.hmd").string();
+    enterScratchDirectory(std::filesystem::temp_directory_path() / "heron-module-bench");
+    std::filesystem::copy_file(HERON_MODULE_FILE, "heron.hmd");
+    const std::string path = (std::filesystem::current_path() / "heron.hmd").string();
     heron_sim::Control* control = heron_sim::attach(path);
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     requireValid(control != nullptr && module != nullptr, "the Heron module cannot be loaded");

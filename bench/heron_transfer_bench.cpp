@@ -226,14 +226,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                            ? "/dev/shm"
                                            : std::filesystem::temp_directory_path();
-    const auto dir = base / "camera-remote-heron-bench";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::create_symlink(HERON_MODULE_PATH, dir / "heron.hmd");
-    std::filesystem::current_path(dir);
+    enterScratchDirectory(base / "camera-remote-heron-bench");
+    std::filesystem::create_symlink(HERON_MODULE_PATH, "heron.hmd");
     pictureDelivery(sizes);
     movieCopy(HERON_MODULE_PATH, sizes);
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -316,20 +316,15 @@ void benchSize(FrameSize size, const Plan& plan, bool measureMemory,
 // Live view of the Heron camera alone at real timing: its module linked into a working
 // directory of its own, from where the program loads it.
 void benchHeronRealTiming(FrameSize size, const Plan& plan) {
-    const auto directory = std::filesystem::temp_directory_path() / "camera-remote-live-view-bench";
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    std::filesystem::create_symlink(HERON_MODULE_PATH, directory / "heron.hmd");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(directory);
+    enterScratchDirectory(std::filesystem::temp_directory_path() / "camera-remote-live-view-bench");
+    std::filesystem::create_symlink(HERON_MODULE_PATH, "heron.hmd");
     heronCamera = heron_sim::attach(HERON_MODULE_PATH);
+    requireValid(heronCamera != nullptr, "the Heron module cannot be controlled");
     heronCamera->reset();
     heronCamera->setTimeFactor(1);
     heronCamera->setLiveViewSize(size.width, size.height);
     benchRealTiming(size, plan);
     heronCamera = nullptr;
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(directory);
 }
 
 } // namespace
