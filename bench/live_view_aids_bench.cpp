@@ -3,7 +3,7 @@
 // measured in the same run (CPU time of this thread, the best of several rounds). The frames
 // are decoded as the window decodes them; the bench checks that they are real (the size asked
 // for, a histogram with the scene's tones, edges for peaking) and exits non-zero when they are
-// not.
+// not. --quick: few frames and rounds, to show that the measurements are valid.
 #include "bench_support.h"
 #include "digital_crop.h"
 #include "frame_pixels.h"
@@ -26,8 +26,9 @@
 
 namespace {
 
-constexpr int kFrames = 10;
-constexpr int kRounds = 11;
+// Frames of the scene and rounds over them; fewer for a quick run.
+int frameCount = 10;
+int rounds = 11;
 constexpr double kAllAidsGoal = 0.6;
 constexpr int kLeastTones = 32;
 
@@ -41,25 +42,16 @@ struct Frames {
     std::vector<QImage> decoded;
 };
 
-bool failed = false;
-
-void check(bool condition, const std::string& what) {
-    if (condition)
-        return;
-    std::printf("  FAILED: %s\n", what.c_str());
-    failed = true;
-}
-
 Frames makeFrames(FrameSize size) {
     sim_media::LiveViewFrames source;
     Frames frames;
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < frameCount; ++i) {
         frames.jpegs.push_back(source.frame(size.width, size.height, i * 3));
         const sim_media::Bytes& jpeg = *frames.jpegs.back();
         frames.decoded.push_back(decodeLiveViewFrame(jpeg.data(), static_cast<int32_t>(jpeg.size()),
                                                      QSize(size.width, size.height)));
-        check(frames.decoded.back().size() == QSize(size.width, size.height),
-              "frame " + std::to_string(i) + " decoded to the size asked for");
+        requireValid(frames.decoded.back().size() == QSize(size.width, size.height),
+                     "frame " + std::to_string(i) + " decoded to the size asked for");
     }
     return frames;
 }
@@ -77,9 +69,9 @@ double threadCpuSeconds() {
 double secondsPerFrame(const std::function<void(int)>& work,
                        const std::function<void(int)>& prepare = {}) {
     double best = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         double total = 0;
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < frameCount; ++i) {
             if (prepare)
                 prepare(i);
             const double start = threadCpuSeconds();
@@ -88,14 +80,14 @@ double secondsPerFrame(const std::function<void(int)>& work,
         }
         best = round == 0 ? total : std::min(best, total);
     }
-    return best / kFrames;
+    return best / frameCount;
 }
 
 double plainDecodeSeconds(const Frames& frames) {
     std::vector<unsigned char> pixels;
     return secondsPerFrame([&](int i) {
         const sim_media::Bytes& jpeg = *frames.jpegs[i];
-        decodeJpegPlain(jpeg.data(), jpeg.size(), pixels);
+        requireValid(decodeJpegPlain(jpeg.data(), jpeg.size(), pixels), "a plain decode");
         keepAlive(pixels.data());
     });
 }
@@ -127,7 +119,7 @@ double aidSeconds(const Frames& frames, aids::LiveViewAids& liveAids,
         [&](int) {
             const auto pixels = aids::framePixels(work);
             const auto skipped = liveAids.apply(*pixels);
-            check(skipped.empty(), skipped.empty() ? std::string() : skipped.front());
+            requireValid(skipped.empty(), skipped.empty() ? std::string() : skipped.front());
         },
         [&](int i) {
             std::memcpy(work.bits(), frames.decoded[i].constBits(), work.sizeInBytes());
@@ -139,13 +131,13 @@ double cropSeconds(const Frames& frames, QImage& work) {
     const QSize size = work.size();
     const auto region =
         aids::magnifiedRegion(size, QRectF(QPointF(0, 0), size), aids::Magnification::Five);
-    check(static_cast<bool>(region), "the magnified region");
+    requireValid(static_cast<bool>(region), "the magnified region");
     aids::DigitalCrop crop;
     return secondsPerFrame([&](int i) {
         const auto from = aids::framePixels(frames.decoded[i]);
         const auto to = aids::framePixels(work);
         const auto skipped = crop.cropInto(*from, *region, *to);
-        check(!skipped, skipped.value_or(""));
+        requireValid(!skipped, skipped.value_or(""));
     });
 }
 
@@ -156,11 +148,11 @@ void checkAnalysis(const aids::LiveViewAids& liveAids, FrameSize size) {
     const int step = aids::histogramSampleStep(size.width, size.height);
     const auto grid = static_cast<uint64_t>((size.width + step - 1) / step) *
                       static_cast<uint64_t>((size.height + step - 1) / step);
-    check(histogram.pixelCount() == grid, "the histogram counts its grid of the frame");
+    requireValid(histogram.pixelCount() == grid, "the histogram counts its grid of the frame");
     const auto tones = std::count_if(histogram.luma.begin(), histogram.luma.end(),
                                      [](uint32_t count) { return count > 0; });
-    check(tones >= kLeastTones, "the histogram holds the scene's tones");
-    check(liveAids.peakingCount() > 0, "peaking finds edges in the scene");
+    requireValid(tones >= kLeastTones, "the histogram holds the scene's tones");
+    requireValid(liveAids.peakingCount() > 0, "peaking finds edges in the scene");
 }
 
 void benchSize(FrameSize size) {
@@ -172,7 +164,7 @@ void benchSize(FrameSize size) {
     const double plain = plainDecodeSeconds(frames);
     const double decode = windowDecodeSeconds(frames, size);
     std::printf("%dx%d: plain decode %.3f ms; the window's decode %.3f ms (ratio %.2f)\n",
-                size.width, size.height, plain * 1e3, decode * 1e3, decode / plain);
+                size.width, size.height, plain * 1e3, decode * 1e3, ratio(decode, plain));
 
     struct Aid {
         const char* name;
@@ -191,26 +183,27 @@ void benchSize(FrameSize size) {
         aid.turnOn(settings);
         aid.turnOn(all);
         const double seconds = aidSeconds(frames, liveAids, settings, work);
-        std::printf("  %-12s %.3f ms  ratio %.2f\n", aid.name, seconds * 1e3, seconds / plain);
+        std::printf("  %-12s %.3f ms  ratio %.2f\n", aid.name, seconds * 1e3,
+                    ratio(seconds, plain));
     }
     const double crop = cropSeconds(frames, work);
     std::printf("  %-12s %.3f ms  ratio %.2f (5x digital crop)\n", "magnifier", crop * 1e3,
-                crop / plain);
+                ratio(crop, plain));
     const double together = aidSeconds(frames, liveAids, all, work);
     checkAnalysis(liveAids, size);
     std::printf("  %-12s %.3f ms  ratio %.2f (goal <= %.1f)\n", "all aids", together * 1e3,
-                together / plain, kAllAidsGoal);
-    std::printf("  decode + all aids ratio %.2f\n", (decode + together) / plain);
+                ratio(together, plain), kAllAidsGoal);
+    std::printf("  decode + all aids ratio %.2f\n", ratio(decode + together, plain));
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (quickRun(argc, argv)) {
+        frameCount = 3;
+        rounds = 2;
+    }
     for (FrameSize size : {FrameSize{1024, 576}, FrameSize{1280, 720}})
         benchSize(size);
-    if (failed) {
-        std::printf("the aids did not run on real frames\n");
-        return 1;
-    }
     return 0;
 }
