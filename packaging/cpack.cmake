@@ -8,10 +8,10 @@ set(CPACK_PACKAGE_VENDOR "Camera Remote Control developers")
 set(CPACK_PACKAGE_CONTACT "Camera Remote Control developers <camera-remote@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "remotely control Kestrel and Heron cameras")
 set(CPACK_PACKAGE_DESCRIPTION "\
-Camera Remote Control takes pictures and shows them, saves them as files, shoots with
-two cameras at once, focuses, runs live view with the camera's AF frame and records
-movies that stop by themselves. It comes with stand-in Kestrel and Heron camera
-libraries that simulate the cameras.")
+Camera Remote Control takes pictures and shows them, saves them as files,
+shoots with two cameras at once, focuses, runs live view with the camera's
+AF frame and records movies that stop by themselves. It comes with stand-in
+Kestrel and Heron camera libraries that simulate the cameras.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 
