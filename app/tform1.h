@@ -6,6 +6,7 @@
 
 #include "anchor_layout.h"
 #include "camera_lifetime.h"
+#include "running_commands.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -30,6 +31,9 @@ class TForm1 : public QWidget {
     bool cameraFound() const { return cameraFound_; }
     // Longest wait of the movie stop for the movie's transfer to end.
     int movieTransferTimeoutMs = 60000;
+    // Pause of the live-view loop before it asks again for a frame the camera did not have
+    // (about one frame period).
+    int liveViewRetryMs = 33;
     // Moves the transfer bar (the drivers' progress functions call this through Form1).
     void showTransferProgress(uint32_t percentage);
 
@@ -80,18 +84,20 @@ class TForm1 : public QWidget {
     void applyBatteryRule();
     void showCapturedPicture();
     void switchLiveViewOff();
-    void liveViewCycle(int centreX, int centreY);
+    void liveViewCycle(const CameraUse& use, int centreX, int centreY);
     void releasePreviousFrame();
-    void showLiveViewFrame(int centreX, int centreY);
+    bool showLiveViewFrame(int centreX, int centreY);
     void startRecording();
     void stopRecording(const CameraUse& use);
     bool waitForMovieTransfer(const CameraUse& use);
     void hideHeronControls(bool hidden);
+    bool switchRefused() const;
 
     std::unique_ptr<Ui::TForm1> ui;
     QTimer* Timer1;
     QElapsedTimer stopwatch;
     AnchorLayout anchors;
     CameraLifetime cameraLifetime;
+    RunningCommands runningCommands;
     bool cameraFound_ = false;
 };

@@ -29,6 +29,7 @@ QString decimal(int32_t value) {
 
 void TForm1::MovieClick() {
     const CameraUse use(cameraLifetime);
+    const RunningCommand command(runningCommands);
     if (!use)
         return;
     showBatteryBar(theCamera->batteryLevel());
@@ -75,14 +76,20 @@ bool TForm1::waitForMovieTransfer(const CameraUse& use) {
     return false;
 }
 
+// The limit is read before the camera starts: a limit that is no number raises here, and
+// nothing has started (no recording without its automatic stop and time display).
 void TForm1::startRecording() {
+    const bool automaticStop = ui->CheckBox1->isChecked();
+    const int32_t tickLimit =
+        automaticStop
+            ? movieTickLimit({parseDecimal(ui->Edit1->text()), parseDecimal(ui->Edit2->text())})
+            : 0;
     theCamera->startMovie();
     movieRecording = 1;
     ui->transferprogress->setValue(0);
     ui->Movie->setBackgroundFill(QColor::fromRgba(kRecordingFill));
-    if (ui->CheckBox1->isChecked())
-        movieTicks =
-            movieTickLimit({parseDecimal(ui->Edit1->text()), parseDecimal(ui->Edit2->text())});
+    if (automaticStop)
+        movieTicks = tickLimit;
     stopwatch.restart();
     Timer1->setInterval(kTickInterval);
     Timer1->start();

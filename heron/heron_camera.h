@@ -119,11 +119,15 @@ class HeronCamera {
     void setPosition(uint32_t capability, int32_t position);
     void switchLiveView(uint32_t on);
     bool readSwitch(uint32_t capability);
+    void countLiveViewFailure();
+    void endLiveViewFailures();
     bool stopRecording();
     MovieCopy stopAndCopyMovie();
     MovieCopy copyMovie(RefObj* movie, uint32_t capability);
 
     uint32_t sourceId = 0;
+    // Live-view fetches that failed in a row since the last frame.
+    uint32_t liveViewFailures = 0;
     std::vector<uint32_t> itemsBeforeMovie;
     // Items on the camera before the latest shutter, and the shot's items fetched so far.
     std::vector<uint32_t> itemsBeforeShot;

@@ -1,5 +1,6 @@
 #include "app_test_support.h"
 
+#include "heron/module_loader.h"
 #include "image_view.h"
 #include "kestrel/kestrel_state.h"
 #include "platform/message_loop.h"
@@ -72,6 +73,8 @@ void resetProgramState() {
     kestrel_sim::setTimeFactor(0);
     platform::resetQuit();
     platform::setSleepHook([](int) {});
+    // Only the working directory's module counts, whatever is installed on the machine.
+    installedModuleFolder.clear();
     resetSharedValues();
 }
 

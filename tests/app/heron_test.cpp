@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -72,6 +73,7 @@ class HeronWindowTest : public QObject {
     void transferBarFollowsTheHeronDownload();
     void heronLiveViewDrawsTheCentredAfFrame_data();
     void heronLiveViewDrawsTheCentredAfFrame();
+    void liveViewStartPacesItsTriesAndCountsThem();
     void heronMovie();
     void heronMovieThatDoesNotArrive();
     void closeDuringHeronLiveView();
@@ -244,6 +246,33 @@ void HeronWindowTest::heronLiveViewDrawsTheCentredAfFrame() {
         QCOMPARE(shown.pixel(at) != frame.pixel(at), outline);
     QCOMPARE(shown.pixel(320, 180), frame.pixel(320, 180));
     QCOMPARE(liveViewBlock, nullptr);
+}
+
+// A camera still starting live view answers busy: the loop asks again about once a frame
+// period, and the failures are said once, then counted when the frames come.
+void HeronWindowTest::liveViewStartPacesItsTriesAndCountsThem() {
+    constexpr int kBusyAnswers = 10;
+    kestrel_sim::setConnectedCameras(0);
+    useHeronModule().failCommand(HMD_CMD_CAP_GET, kCapability_LiveViewFrame, false, HMD_ERR_BUSY,
+                                 kBusyAnswers);
+    createWindows();
+    QElapsedTimer sinceClick;
+    qint64 untilFirstFrame = -1;
+    InsideLiveView inside([&] {
+        untilFirstFrame = sinceClick.elapsed();
+        click("LiveView");
+    });
+    sinceClick.start();
+    click("LiveView");
+    QVERIFY(inside.ran);
+    QVERIFY2(untilFirstFrame >= (kBusyAnswers - 1) * Form1->liveViewRetryMs,
+             qPrintable(QStringLiteral("first frame after %1 ms").arg(untilFirstFrame)));
+    const std::string& debug = debugText();
+    const std::string failure = "can't download live view data\n";
+    const size_t first = debug.find(failure);
+    QVERIFY(first != std::string::npos);
+    QCOMPARE(debug.find(failure, first + 1), std::string::npos);
+    QVERIFY(debug.find("live view downloads failed in a row: 10\n") != std::string::npos);
 }
 
 void HeronWindowTest::heronMovie() {

@@ -1,6 +1,7 @@
 #include "heron_fixture.h"
 
 #include "heron/capability_access.h"
+#include "heron/module_loader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +30,8 @@ void HeronTest::SetUp() {
     progressObserver() = {};
     setCompletionWaitLimit(std::chrono::milliseconds(2000));
     std::filesystem::create_symlink(HERON_MODULE_PATH, workDir.path() + "/" + kModuleName);
+    std::filesystem::create_directory(installedFolder());
+    installedModuleFolder = installedFolder();
 }
 
 void HeronTest::TearDown() {
@@ -58,6 +61,10 @@ std::vector<std::string> HeronTest::commandTrail() {
         if (logged.command != HMD_CMD_POLL)
             trail.push_back(std::to_string(logged.command) + ":" + std::to_string(logged.param));
     return trail;
+}
+
+std::string HeronTest::installedFolder() const {
+    return workDir.path() + "/installed";
 }
 
 std::vector<std::string> HeronTest::files() const {
