@@ -21,7 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kSaveToMemory = HMD_SAVE_TO_MEMORY;
 constexpr int kAfterShutterMs = 800;
 constexpr int kWakeMs = 100;
 
@@ -82,7 +81,8 @@ void HeronCamera::takePictureToFile() {
 void HeronCamera::triggerCapture() {
     captureOk = 0;
     lastFileIndex = 0;
-    releaseShutter(kCapability_CaptureToMemory);
+    releaseShutter(fileNamer->session().keepOnCamera ? kCapability_Capture
+                                                     : kCapability_CaptureToMemory);
 }
 
 void HeronCamera::downloadCaptured() {
@@ -99,13 +99,17 @@ void HeronCamera::captureAndDownload() {
     downloadLoop();
 }
 
-// The camera keeps the next pictures in its memory; the items already on the camera are
-// remembered, so that only the shot's own pictures are fetched.
+// The camera keeps the next pictures in its memory, or on its card when the session keeps the
+// camera's copy; the items already on the camera are remembered, so that only the shot's own
+// pictures are fetched.
 bool HeronCamera::releaseShutter(uint32_t command) {
     itemsTaken.clear();
     itemsBeforeShot.clear();
+    shot.emplace(*fileNamer, cameraName);
+    const uint32_t target =
+        fileNamer->session().keepOnCamera ? HMD_SAVE_TO_CARD : HMD_SAVE_TO_MEMORY;
     if (RefObj* source = findSource())
-        if (!capSetValue(source, kCapability_SaveTarget, kSaveToMemory))
+        if (!capSetValue(source, kCapability_SaveTarget, target))
             platform::debugOutput("set save to sdram failed\n");
     if (RefObj* source = findSource())
         readIdList(source, kCapability_Children, itemsBeforeShot);
