@@ -4,6 +4,7 @@
 #include "driver_text.h"
 #include "exception_display.h"
 #include "platform/message_loop.h"
+#include "session_panel.h"
 #include "state/shared_state.h"
 #include "ui_tform1.h"
 #include "window_globals.h"
@@ -49,7 +50,11 @@ TForm1::TForm1(QWidget* parent)
     anchorColumn();
     connectHandlers();
     placeWindow();
+    sessionPanel = new SessionPanel(
+        ui->Session, ui->SessionStatus,
+        [this] { return runningCommands.any() || movieRecording != 0; }, this);
     theCamera = new Camera();
+    theCamera->useFileNamer(sessionPanel->namer());
     if (!chooseVendor())
         return;
     cameraFound_ = true;

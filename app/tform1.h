@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QTimer;
+class SessionPanel;
 
 namespace Ui {
 class TForm1;
@@ -29,6 +30,8 @@ class TForm1 : public QWidget {
 
     // False when construction found no camera ("Camera lookup failure"): the program ends.
     bool cameraFound() const { return cameraFound_; }
+    // Where the camera's files go: the "Session" button and the status line.
+    SessionPanel& session() { return *sessionPanel; }
     // Longest wait of the movie stop for the movie's transfer to end.
     int movieTransferTimeoutMs = 60000;
     // Pause of the live-view loop before it asks again for a frame the camera did not have
@@ -99,5 +102,6 @@ class TForm1 : public QWidget {
     AnchorLayout anchors;
     CameraLifetime cameraLifetime;
     RunningCommands runningCommands;
+    SessionPanel* sessionPanel;
     bool cameraFound_ = false;
 };

@@ -7,6 +7,7 @@
 #include "colour_button.h"
 #include "image_view.h"
 #include "program.h"
+#include "program_settings.h"
 #include "round_button.h"
 #include "tform1.h"
 #include "tform2.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -192,7 +194,9 @@ void MainWindowTest::oneKestrelCamera() {
 void MainWindowTest::noCameraShowsOnlyLookupFailure() {
     kestrel_sim::setConnectedCameras(0);
     const MessageBoxCloser closer;
-    QCOMPARE(runProgram(*qApp), 1);
+    const QTemporaryDir settingsFolder;
+    ProgramSettings settings(settingsFolder.filePath(QStringLiteral("settings.conf")));
+    QCOMPARE(runProgram(*qApp, settings, {}), 1);
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Camera lookup failure")});
     QCOMPARE(closer.otherVisibleWindows, QStringList());
     QCOMPARE(Form1, nullptr);
@@ -210,7 +214,9 @@ void MainWindowTest::programRunsUntilMainWindowCloses() {
         }
     });
     closer.start(5);
-    QCOMPARE(runProgram(*qApp), 0);
+    const QTemporaryDir settingsFolder;
+    ProgramSettings settings(settingsFolder.filePath(QStringLiteral("settings.conf")));
+    QCOMPARE(runProgram(*qApp, settings, {}), 0);
     QVERIFY(shown);
     QCOMPARE(Form1, nullptr);
     QCOMPARE(Form2, nullptr);
