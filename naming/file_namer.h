@@ -31,6 +31,8 @@ class FileNamer {
     // The number of a shot in the folder: taken, or only looked at.
     uint32_t takeNumber(const Session& session);
     uint32_t peekNumber(const Session& session) const;
+    // A number taken for a shot that made no file.
+    void giveBackNumber(uint32_t number) { numbers_.giveBack(number); }
 
   private:
     Session session_;

@@ -62,11 +62,23 @@ std::unique_ptr<SessionFile> Shot::createFile(const FileFacts& facts) {
     const std::optional<FileName> name = nameFor(facts, true, problem);
     if (!name) {
         namer_.report(problem);
+        giveBackNumber();
+        return nullptr;
+    }
+    auto file = std::make_unique<SessionFile>(namer_, session_.folder, *name);
+    if (!file->created()) {
+        giveBackNumber();
         return nullptr;
     }
     stems_.push_back(stemOf(cameraFileName(facts.original)));
-    auto file = std::make_unique<SessionFile>(namer_, session_.folder, *name);
-    return file->created() ? std::move(file) : nullptr;
+    return file;
+}
+
+void Shot::giveBackNumber() {
+    if (!stems_.empty() || !number_)
+        return;
+    namer_.giveBackNumber(*number_);
+    number_.reset();
 }
 
 std::string Shot::previewName(const FileFacts& facts, std::string& problem) {

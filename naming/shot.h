@@ -42,6 +42,8 @@ class Shot {
 
   private:
     std::optional<FileName> nameFor(const FileFacts& facts, bool take, std::string& problem);
+    // The shot made no file: its number goes back to the namer.
+    void giveBackNumber();
     std::optional<FileName> templateName(const FileFacts& facts, const std::string& extension,
                                          bool take, std::string& problem);
     FileName numberedName(const FileFacts& facts, const std::string& extension, bool take);
@@ -53,7 +55,7 @@ class Shot {
     std::tm time_{};
     std::optional<uint32_t> number_;
     std::map<std::string, uint32_t> prefixNumbers_;
-    std::vector<std::string> stems_;
+    std::vector<std::string> stems_; // of the files made
 };
 
 // The last part of a camera's file name ('/' and '\' both separate); empty when nothing

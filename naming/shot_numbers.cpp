@@ -97,6 +97,11 @@ uint32_t ShotNumbers::next(const fs::path& folder, const FileNameTemplate& nameT
     return lastGiven_;
 }
 
+void ShotNumbers::giveBack(uint32_t number) {
+    if (number == lastGiven_)
+        --lastGiven_;
+}
+
 uint32_t ShotNumbers::peek(const fs::path& folder, const FileNameTemplate& nameTemplate,
                            std::string_view session) const {
     return std::max(lastGiven_, highestNumberIn(folder, nameTemplate, session)) + 1;

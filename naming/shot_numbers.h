@@ -29,6 +29,8 @@ class ShotNumbers {
   public:
     uint32_t next(const std::filesystem::path& folder, const FileNameTemplate& nameTemplate,
                   std::string_view session);
+    // A number next() gave that no file took: the next shot may take it again.
+    void giveBack(uint32_t number);
     // The number next() would give now.
     uint32_t peek(const std::filesystem::path& folder, const FileNameTemplate& nameTemplate,
                   std::string_view session) const;

@@ -68,6 +68,7 @@ void MainWindowTest::controls_data() {
     row("Label1", "QLabel", "", {1179, 32, 89, 17});
     row("Label2", "QLabel", "", {1158, 64, 110, 17});
     row("Label7", "QLabel", "", {1158, 83, 110, 17});
+    row("SessionStatus", "QLabel", "", {1012, 101, 256, 17});
     row("Compression", "QLabel", "Compression and/or Quality", {1091, 120, 193, 17});
     row("CompLevel", "QComboBox", "", {1012, 152, 256, 22});
     row("ImageSize", "QLabel", "ImageSize", {1099, 184, 60, 17}, false);
@@ -94,6 +95,7 @@ void MainWindowTest::controls_data() {
     row("Kestrel", "SelectionRadioButton", "Kestrel", {24, 24, 80, 19});
     row("Heron", "SelectionRadioButton", "Heron", {24, 73, 80, 19});
     row("Both", "QPushButton", "Both", {1184, 520, 80, 22}, false);
+    row("Session", "QPushButton", "Session", {1184, 552, 80, 22});
     row("Camera_Name", "QLabel", "", {1057, 584, 161, 17});
     row("Label5", "QLabel", "Trans.", {1038, 616, 33, 17});
     row("transferprogress", "QProgressBar", "", {1078, 616, 161, 20});

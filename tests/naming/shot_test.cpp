@@ -62,6 +62,19 @@ TEST(Shot, FilesOfOneShotShareTheNumberAndNumberingGoesOnAfterARestart) {
     EXPECT_EQ(shoot(afterRestart, {kJpeg}), Names{"wedding_0011.JPG"});
 }
 
+// A shot whose file could not be made leaves no gap in the numbers.
+TEST(Shot, AShotThatMadeNoFileGivesItsNumberBack) {
+    TempWorkDir dir;
+    FileNamer namer;
+    namer.setSession(sessionIn("later", "{n:2}"));
+    Shot failed(namer, "Kestrel KX-7");
+    EXPECT_EQ(shoot(failed, {kJpeg}),
+              Names{"refused: the folder '" + dir.path() + "/later' does not exist"});
+    fs::create_directory("later");
+    Shot next(namer, "Kestrel KX-7");
+    EXPECT_EQ(shoot(next, {kRaw, kJpeg}), (Names{"01.KR2", "01.JPG"}));
+}
+
 // "Both": the two cameras' shots in the same second never take one name, also when the
 // template gives both the same one.
 TEST(Shot, TwoCamerasInTheSameSecondNeverShareAName) {
