@@ -39,7 +39,8 @@ QString childText(QWidget* parent, const char* name) {
     return parent->findChild<QLabel*>(QLatin1String(name))->text();
 }
 
-// Runs the action on the Session dialog once it is open (it runs modal inside the click).
+// Runs the action on the Session dialog once it is open (it runs modal inside the click); a
+// dialog the action left open (a check failed in it) is cancelled.
 class OnSessionDialog : public QObject {
   public:
     explicit OnSessionDialog(std::function<void(SessionDialog&)> action)
@@ -50,6 +51,8 @@ class OnSessionDialog : public QObject {
                 return;
             ran = true;
             action_(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
         });
         timer_.start(kPollMs);
     }
