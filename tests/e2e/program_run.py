@@ -12,7 +12,7 @@ LEAK_SUPPRESSIONS = Path(__file__).resolve().parent / "lsan.supp"
 
 
 class ProgramRun:
-    def __init__(self, program, workdir, log_dir, name, display_name, camera_env):
+    def __init__(self, program, workdir, log_dir, name, display_name, camera_env, arguments=()):
         self.name = name
         self.stdout_path = Path(log_dir) / f"{name}.stdout.txt"
         self.stderr_path = Path(log_dir) / f"{name}.stderr.txt"
@@ -25,7 +25,7 @@ class ProgramRun:
             filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LEAK_SUPPRESSIONS}",
                           "print_suppressions=0"]))
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
-            self.process = subprocess.Popen([program], cwd=workdir, env=env,
+            self.process = subprocess.Popen([program, *arguments], cwd=workdir, env=env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err)
 
     def stdout_text(self):
