@@ -90,8 +90,8 @@ naming::Session SessionDialog::session() const {
 }
 
 void SessionDialog::chooseFolder() {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Session folder"), folderEdit_->text());
+    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Session folder"),
+                                                             folderEdit_->text());
     if (chosen.isEmpty())
         return;
     folderEdit_->setText(chosen);
@@ -102,7 +102,8 @@ void SessionDialog::chooseFolder() {
 void SessionDialog::takeFolder() {
     const QString text = folderEdit_->text().trimmed();
     const std::string folder =
-        text.isEmpty() ? std::string() : QDir::cleanPath(QDir::current().absoluteFilePath(text)).toStdString();
+        text.isEmpty() ? std::string()
+                       : QDir::cleanPath(QDir::current().absoluteFilePath(text)).toStdString();
     if (folder == session_.folder.string()) {
         folderMessage_->clear();
         return;

@@ -43,9 +43,9 @@ void SessionPanel::openDialog() {
         showProblem("the session can be changed once the camera's command has ended");
         return;
     }
-    SessionDialog dialog(namer_.session(),
-                         [this](const naming::Session& session) { return previewName(session); },
-                         status_->window());
+    SessionDialog dialog(
+        namer_.session(), [this](const naming::Session& session) { return previewName(session); },
+        status_->window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     namer_.setSession(dialog.session());
@@ -58,8 +58,8 @@ void SessionPanel::openDialog() {
 void SessionPanel::showProblem(const std::string& problem) {
     const QString text = QString::fromStdString(problem);
     status_->setToolTip(text);
-    status_->setText(QFontMetrics(status_->font()).elidedText(text, Qt::ElideMiddle,
-                                                              status_->width()));
+    status_->setText(
+        QFontMetrics(status_->font()).elidedText(text, Qt::ElideMiddle, status_->width()));
 }
 
 QString SessionPanel::previewName(const naming::Session& session) const {

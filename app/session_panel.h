@@ -18,8 +18,7 @@ class SessionPanel : public QObject {
 
   public:
     // busy tells whether a command waits for a camera: the dialog does not open meanwhile.
-    SessionPanel(QPushButton* button, QLabel* status, std::function<bool()> busy,
-                 QObject* parent);
+    SessionPanel(QPushButton* button, QLabel* status, std::function<bool()> busy, QObject* parent);
 
     naming::FileNamer& namer() { return namer_; }
 

@@ -21,8 +21,8 @@ naming::Session rememberedSession(const ProgramSettings& settings) {
         std::string error;
         session.nameTemplate = naming::FileNameTemplate::parse(text->toStdString(), error);
         if (!session.nameTemplate)
-            platform::debugPrintf("remembered name template '%s' ignored: %s\n",
-                                  qPrintable(*text), error.c_str());
+            platform::debugPrintf("remembered name template '%s' ignored: %s\n", qPrintable(*text),
+                                  error.c_str());
     }
     session.keepOnCamera = settings.flag(kGroup, kKeepOnCamera).value_or(false);
     return session;
@@ -30,9 +30,9 @@ naming::Session rememberedSession(const ProgramSettings& settings) {
 
 void rememberSession(ProgramSettings& settings, const naming::Session& session) {
     settings.setValue(kGroup, kFolder, QString::fromStdString(session.folder.string()));
-    settings.setValue(
-        kGroup, kTemplate,
-        session.nameTemplate ? QString::fromStdString(session.nameTemplate->text()) : QString());
+    settings.setValue(kGroup, kTemplate,
+                      session.nameTemplate ? QString::fromStdString(session.nameTemplate->text())
+                                           : QString());
     settings.setValue(kGroup, kKeepOnCamera, session.keepOnCamera);
     settings.save();
 }

@@ -6,10 +6,10 @@
 // with status 1 and the reason. --quick: a 5 MB picture, a 50 MB movie and few runs.
 #include "bench_support.h"
 #include "heron/data_delivery.h"
-#include "naming/shot.h"
 #include "heron/heron_camera.h"
 #include "heron/heron_state.h"
 #include "heron_module_sim.h"
+#include "naming/shot.h"
 #include "platform/debug_output.h"
 #include "platform/standard_output.h"
 #include "state/shared_state.h"

@@ -34,8 +34,9 @@ std::string extensionOf(std::string_view name) {
 // The program would load a file of this extension as a Heron module at its next start.
 bool moduleLike(std::string_view extension) {
     return extension.size() == kModuleExtension.size() &&
-           std::equal(extension.begin(), extension.end(), kModuleExtension.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+           std::equal(
+               extension.begin(), extension.end(), kModuleExtension.begin(),
+               [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 std::string inQuotes(std::string_view text) {
@@ -126,8 +127,8 @@ std::optional<FileName> Shot::templateName(const FileFacts& facts, const std::st
     std::string error;
     std::string path = session_.nameTemplate->expand(values, extension, error);
     if (path.empty()) {
-        problem = "the template " + inQuotes(session_.nameTemplate->text()) + " gives no name for " +
-                  inQuotes(facts.original) + ": " + error;
+        problem = "the template " + inQuotes(session_.nameTemplate->text()) +
+                  " gives no name for " + inQuotes(facts.original) + ": " + error;
         return std::nullopt;
     }
     return FileName::suffixed(std::move(path));
@@ -139,8 +140,8 @@ FileName Shot::numberedName(const FileFacts& facts, const std::string& extension
     if (given != prefixNumbers_.end())
         number = given->second;
     else
-        number = lowestFreeNumber(session_.folder.empty() ? "." : session_.folder,
-                                  facts.numberedPrefix);
+        number =
+            lowestFreeNumber(session_.folder.empty() ? "." : session_.folder, facts.numberedPrefix);
     if (take)
         prefixNumbers_.emplace(facts.numberedPrefix, number);
     return FileName::numbered(facts.numberedPrefix, number, extension);

@@ -82,8 +82,7 @@ uint32_t lowestFreeNumber(const fs::path& folder, std::string_view prefix) {
     std::error_code error;
     for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
          entry.increment(error))
-        if (const auto number =
-                numberAfter(standingFor(entry->path().filename().string()), prefix))
+        if (const auto number = numberAfter(standingFor(entry->path().filename().string()), prefix))
             taken.insert(*number);
     uint32_t number = 1;
     while (taken.count(number) != 0)

@@ -132,26 +132,33 @@ void CommandLineTest::helpNamesOptionsModuleSearchAndSimulatedCameras() {
 
 void CommandLineTest::sessionOptions_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("folder");   // relative to the test's folder; "-": none
+    QTest::addColumn<QString>("folder");       // relative to the test's folder; "-": none
     QTest::addColumn<QString>("nameTemplate"); // "-": none
-    QTest::addColumn<QString>("error");    // "" when the program starts
-    const QString file = QStringLiteral("camera-remote: --folder refused: '%1/plain' is not a folder\n");
-    QTest::newRow("none") << QStringList{} << "-" << "{n}" << QString();
+    QTest::addColumn<QString>("error");        // "" when the program starts
+    const QString file =
+        QStringLiteral("camera-remote: --folder refused: '%1/plain' is not a folder\n");
+    QTest::newRow("none") << QStringList{} << "-"
+                          << "{n}" << QString();
     QTest::newRow("folder and template")
         << QStringList{"--folder", "shoot", "--name-template", "{session}_{n:4}"} << "shoot"
         << "{session}_{n:4}" << QString();
     QTest::newRow("empty template: the cameras' own names")
-        << QStringList{"--name-template="} << "-" << "-" << QString();
+        << QStringList{"--name-template="} << "-"
+        << "-" << QString();
     QTest::newRow("missing folder")
-        << QStringList{"--folder", "gone"} << "-" << "{n}"
+        << QStringList{"--folder", "gone"} << "-"
+        << "{n}"
         << "camera-remote: --folder refused: the folder '%1/gone' does not exist\n";
-    QTest::newRow("file as folder") << QStringList{"--folder", "plain"} << "-" << "{n}" << file;
+    QTest::newRow("file as folder") << QStringList{"--folder", "plain"} << "-"
+                                    << "{n}" << file;
     QTest::newRow("template leaving the folder")
-        << QStringList{"--name-template", "../{n}"} << "-" << "{n}"
+        << QStringList{"--name-template", "../{n}"} << "-"
+        << "{n}"
         << "camera-remote: --name-template refused: the template leaves the session folder "
            "('..')\n";
     QTest::newRow("unknown token")
-        << QStringList{"--name-template", "{model}"} << "-" << "{n}"
+        << QStringList{"--name-template", "{model}"} << "-"
+        << "{n}"
         << "camera-remote: --name-template refused: unknown token {model}\n";
 }
 

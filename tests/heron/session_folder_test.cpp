@@ -57,8 +57,8 @@ TEST_F(HeronSessionTest, DefaultNamesOfOneShotShareANumber) {
     EXPECT_STREQ(savedFileNames[0], "Image002.hrw");
     EXPECT_STREQ(savedFileNames[1], "Image002.jpg");
     camera->takePictureToFile();
-    EXPECT_THAT(files(), ElementsAre("Image001.jpg", "Image002.hrw", "Image002.jpg",
-                                     "Image003.hrw", "Image003.jpg"));
+    EXPECT_THAT(files(), ElementsAre("Image001.jpg", "Image002.hrw", "Image002.jpg", "Image003.hrw",
+                                     "Image003.jpg"));
 }
 
 TEST_F(HeronSessionTest, TemplateNamesPicturesAndMovies) {

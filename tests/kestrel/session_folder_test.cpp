@@ -81,7 +81,7 @@ TEST_F(KestrelSessionTest, RawAndJpegShareTheNumberThatGoesOnAfterARestart) {
     imagesPerShot = 1;
     recordMovie(*restarted);
     EXPECT_EQ(filesUnder(folder), (std::vector<std::string>{"shoot_0001.JPG", "shoot_0001.KR2",
-                                                             "shoot_0002.KR2", "shoot_0003.AVI"}));
+                                                            "shoot_0002.KR2", "shoot_0003.AVI"}));
     EXPECT_STREQ(savedFileNames[0], "shoot_0003.AVI");
     EXPECT_TRUE(workDir.files().empty());
     EXPECT_TRUE(kestrel_sim::cardFileNames().empty());
