@@ -62,10 +62,13 @@ bool waitForTransfered() {
 
 } // namespace
 
+// A two-file quality writes the shot's first picture to a file: its name goes to the first
+// entry of savedFileNames, as with a capture to file.
 void HeronCamera::takePicture() {
     fileto = 0;
     captureOk = 0;
     transfered = 0;
+    lastFileIndex = 0;
     captureAndDownload();
 }
 
