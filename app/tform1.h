@@ -6,6 +6,7 @@
 
 #include "anchor_layout.h"
 #include "camera_lifetime.h"
+#include "state/wait_limits.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -29,7 +30,7 @@ class TForm1 : public QWidget {
     // False when construction found no camera ("Camera lookup failure"): the program ends.
     bool cameraFound() const { return cameraFound_; }
     // Longest wait of the movie stop for the movie's transfer to end.
-    int movieTransferTimeoutMs = 60000;
+    int movieTransferTimeoutMs = kMovieWaitLimitMs;
     // Moves the transfer bar (the drivers' progress functions call this through Form1).
     void showTransferProgress(uint32_t percentage);
 
@@ -73,6 +74,7 @@ class TForm1 : public QWidget {
     void anchorColumn();
     void connectHandlers();
     void connectList(QComboBox* list, void (TForm1::*handler)());
+    void runCommand(void (TForm1::*handler)());
     static void destroyCamera();
 
     void showCameraName();

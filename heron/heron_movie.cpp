@@ -93,7 +93,7 @@ HeronCamera::MovieCopy HeronCamera::stopAndCopyMovie() {
     if (children->type != HMD_CAP_TYPE_LIST || !(children->operations & HMD_OP_GET))
         return MovieCopy::Failed;
     itemsTaken.clear();
-    const uint32_t itemId = waitForNewItem(itemsBeforeMovie, sayStdout);
+    const uint32_t itemId = waitForNewItem(itemsBeforeMovie, movieWaitLimitMs, sayStdout);
     if (itemId == 0)
         return MovieCopy::Failed;
     RefObj* item =
