@@ -3,14 +3,14 @@
 #include "platform/sleep.h"
 
 SleepRecorder::SleepRecorder() : start_(std::chrono::steady_clock::now()) {
-    platform::setSleepHook([this](int milliseconds) {
+    previousSleep_ = platform::setSleepHook([this](int milliseconds) {
         sleeps_.push_back(milliseconds);
         slept_ += std::chrono::milliseconds(milliseconds);
     });
-    platform::setClockHook([this] { return start_ + slept_; });
+    previousClock_ = platform::setClockHook([this] { return start_ + slept_; });
 }
 
 SleepRecorder::~SleepRecorder() {
-    platform::setSleepHook({});
-    platform::setClockHook({});
+    platform::setSleepHook(std::move(previousSleep_));
+    platform::setClockHook(std::move(previousClock_));
 }

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 class SleepRecorder {
@@ -23,4 +24,6 @@ class SleepRecorder {
     std::vector<int> sleeps_;
     platform::SteadyTime start_;
     std::chrono::milliseconds slept_{0};
+    std::function<void(int)> previousSleep_;
+    std::function<platform::SteadyTime()> previousClock_;
 };
