@@ -12,6 +12,7 @@
 #include "platform/interrupt_flag.h"
 #include "state/fixed_text.h"
 #include "state/shared_state.h"
+#include "wait_pacer.h"
 
 #include <csignal>
 #include <cstddef>
@@ -144,7 +145,9 @@ HeronCamera::MovieCopy HeronCamera::copyMovie(RefObj* movie, uint32_t capability
         return MovieCopy::Failed;
     }
     platform::debugOutput("Please press the Ctrl+C to cancel.\n");
+    WaitPacer copying;
     while (record.offset < total && movieCancelled.load() == 0) {
+        copying.dispatch();
         if (!capGetArray(liveNode(serial), capability, HMD_DATA_MOVIE_READ_PTR, record,
                          offsetof(MovieReadRecord, buffer), buffer))
             return MovieCopy::Failed;

@@ -12,11 +12,15 @@ constexpr std::chrono::milliseconds kMoment{100};
 
 WaitPacer::WaitPacer() : start_(platform::steadyNow()) {}
 
-void WaitPacer::pause() {
+void WaitPacer::dispatch() {
     if (!dispatch_ && elapsed() >= kMoment)
         dispatch_.emplace();
     if (dispatch_)
         dispatch_->dispatch();
+}
+
+void WaitPacer::pause() {
+    dispatch();
     platform::sleepMs(kPauseMs);
 }
 

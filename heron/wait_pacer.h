@@ -16,6 +16,10 @@ class WaitPacer {
     WaitPacer(const WaitPacer&) = delete;
     WaitPacer& operator=(const WaitPacer&) = delete;
 
+    // Lets the windows paint and answer their close once the wait has lasted a moment, without
+    // sleeping: for a wait paced by its own commands (the chunks of a movie copy).
+    void dispatch();
+    // The same, then the sleep between two looks.
     void pause();
     // When the wait began, and how long it has lasted, on the platform clock.
     platform::SteadyTime started() const { return start_; }

@@ -58,6 +58,7 @@ class HeronWaitTest : public QObject {
     void init();
     void cleanup();
     void windowPaintsDuringAWaitForAPicture();
+    void windowPaintsDuringALongMovieCopy();
     void clickDuringAWaitRunsAfterIt();
     void automaticMovieStopWaitsForTheEndOfAWait();
 
@@ -93,6 +94,28 @@ void HeronWaitTest::windowPaintsDuringAWaitForAPicture() {
     QCOMPARE(widget<QLabel>("Label1")->text(), QStringLiteral("capture error"));
     QVERIFY(logged("no new item from the camera\n"));
     QVERIFY(recorded.slept() >= std::chrono::seconds(30));
+}
+
+// A movie copied in six quick reads (each shorter than a moment): the window paints between
+// them once the copy has lasted a moment.
+void HeronWaitTest::windowPaintsDuringALongMovieCopy() {
+    const SleepRecorder recorded;
+    heron_->setMovieSize(uint64_t{30} << 20);
+    click("Movie");
+    heron_->setCompletionDelayPolls(3);
+    auto* label = widget<QLabel>("Label1");
+    const PaintedTexts painted(label);
+    const QString changed = QStringLiteral("changed during the copy");
+    int readsAtDispatch = -1;
+    QTimer::singleShot(0, label, [this, label, changed, &readsAtDispatch] {
+        readsAtDispatch = heron_->movieReads();
+        label->setText(changed);
+    });
+    click("Movie");
+    QVERIFY2(readsAtDispatch > 0 && readsAtDispatch < 6,
+             qPrintable(QString::number(readsAtDispatch)));
+    QVERIFY(painted.texts.contains(changed));
+    QCOMPARE(widget<QLabel>("Label2")->text(), QStringLiteral("MovieData001.mov"));
 }
 
 // "To File" clicked while an ISO change waits for the module: the capture runs once the change
