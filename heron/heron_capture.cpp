@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint32_t kSaveToMemory = HMD_SAVE_TO_MEMORY;
 constexpr int kAfterShutterMs = 800;
-constexpr int kPausesAfterShutter = kAfterShutterMs / 10;
+constexpr int kPausesAfterShutter = kAfterShutterMs / WaitPacer::kPauseMs;
 
 bool contains(const std::vector<uint32_t>& ids, uint32_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -132,8 +132,8 @@ int HeronCamera::capStartAndWait(RefObj* node, uint32_t capability) {
     return completionSucceeded(pending.result()) ? 1 : 0;
 }
 
-// Each picture of the shot: fetched, then the window's messages pumped until its transfer is
-// marked done. A picture that was not delivered fails the capture, and so does a picture of the
+// Each picture of the shot: fetched, then the windows' pending paint and close let through
+// before the next. A picture that was not delivered fails the capture, and so does a picture of the
 // shot left on the camera after the expected ones. A capture into memory keeps only the shot's
 // last picture there, for the window: the pictures before it (the raw file of a two-file
 // quality) go to files, since the window shows one picture only.

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int kPauseMs = 10;
 // Waits shorter than this go unnoticed by the user: they dispatch nothing.
 constexpr std::chrono::milliseconds kMoment{100};
 

@@ -12,6 +12,8 @@
 
 class WaitPacer {
   public:
+    static constexpr int kPauseMs = 10;
+
     WaitPacer();
     WaitPacer(const WaitPacer&) = delete;
     WaitPacer& operator=(const WaitPacer&) = delete;

@@ -27,9 +27,27 @@ namespace {
 
 constexpr uint64_t kLargeMovie = uint64_t{12} << 20; // three reads of the 5 MiB buffer
 
-// Closes Form1 from inside the next nested wait, noting the debug output up to then.
+// Closes Form1 from inside the next nested wait, noting the debug output up to then; with
+// afterArrival, from the wait that follows the picture's arrival (the transfer bar at 100).
 struct CloseInsideWait {
-    CloseInsideWait() {
+    explicit CloseInsideWait(bool afterArrival = false) {
+        if (!afterArrival) {
+            closeAtNextDispatch();
+            return;
+        }
+        auto* bar = widget<QProgressBar>("transferprogress");
+        arrival = QObject::connect(bar, &QProgressBar::valueChanged, bar, [this](int value) {
+            if (value < 100)
+                return;
+            QObject::disconnect(arrival);
+            closeAtNextDispatch();
+        });
+    }
+    ~CloseInsideWait() { QObject::disconnect(arrival); }
+    CloseInsideWait(const CloseInsideWait&) = delete;
+    CloseInsideWait& operator=(const CloseInsideWait&) = delete;
+
+    void closeAtNextDispatch() {
         QTimer::singleShot(0, [this] {
             debugAtClose = debugText();
             Form1->close();
@@ -38,6 +56,7 @@ struct CloseInsideWait {
     }
     std::string debugAtClose;
     bool cameraRightAfterClose = false;
+    QMetaObject::Connection arrival;
 };
 
 bool contains(const std::string& text, const char* part) {
@@ -132,7 +151,7 @@ void HeronCloseTest::closeDuringCaptureMessageWait_data() {
 // wait that follows. A file written by "To File" is complete under its name.
 void HeronCloseTest::closeDuringCaptureMessageWait() {
     QFETCH(QString, button);
-    const CloseInsideWait closing;
+    const CloseInsideWait closing(true);
     click(button.toLatin1().constData());
     QVERIFY(contains(closing.debugAtClose, "entering waiting download loop\n"));
     QVERIFY(!contains(closing.debugAtClose, "exiting waiting download loop\n"));
@@ -150,7 +169,7 @@ void HeronCloseTest::closeDuringCaptureMessageWait() {
 // is not fetched any more and stays on the camera.
 void HeronCloseTest::closeDuringTwoFileCaptureLeavesTheSecondOnTheCamera() {
     chooseTwoFileQuality();
-    const CloseInsideWait closing;
+    const CloseInsideWait closing(true);
     click("ToFile");
     QVERIFY(contains(closing.debugAtClose, "entering waiting download loop\n"));
     const std::vector<heron_sim::MadeFile> made = heron_->madeFiles();
