@@ -7,6 +7,7 @@
 #include "anchor_layout.h"
 #include "camera_lifetime.h"
 #include "running_commands.h"
+#include "state/wait_limits.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -30,7 +31,7 @@ class TForm1 : public QWidget {
     // False when construction found no camera ("Camera lookup failure"): the program ends.
     bool cameraFound() const { return cameraFound_; }
     // Longest wait of the movie stop for the movie's transfer to end.
-    int movieTransferTimeoutMs = 60000;
+    int movieTransferTimeoutMs = kMovieWaitLimitMs;
     // Pause of the live-view loop before it asks again for a frame the camera did not have
     // (about one frame period).
     int liveViewRetryMs = 33;
@@ -77,6 +78,7 @@ class TForm1 : public QWidget {
     void anchorColumn();
     void connectHandlers();
     void connectList(QComboBox* list, void (TForm1::*handler)());
+    void runCommand(void (TForm1::*handler)());
     static void destroyCamera();
 
     void showCameraName();

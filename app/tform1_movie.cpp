@@ -95,9 +95,11 @@ void TForm1::startRecording() {
     Timer1->start();
 }
 
+// Inside a wait for a camera the automatic stop, a camera command, is left to the first tick
+// after the wait; the count and the time go on.
 void TForm1::Timer1Timer() {
     movieTicks = countDownTick(movieTicks);
-    if (ui->CheckBox1->isChecked() && movieTicks < 0)
+    if (ui->CheckBox1->isChecked() && movieTicks < 0 && !platform::restrictedDispatchActive())
         MovieClick();
     const qint64 elapsed = stopwatch.isValid() ? stopwatch.elapsed() : 0;
     ui->Label3->setText(recordingTimeText(
