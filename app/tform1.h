@@ -9,6 +9,7 @@
 #include "anchor_layout.h"
 #include "control/camera_control.h"
 #include "control/window_host.h"
+#include "state/wait_limits.h"
 
 #include <QElapsedTimer>
 #include <QSizeF>
@@ -35,7 +36,7 @@ class TForm1 : public QWidget, private control::WindowHost {
     // The program's command layer.
     control::CameraControl& cameraControl() { return *control_; }
     // Longest wait of the movie stop for the movie's transfer to end.
-    int movieTransferTimeoutMs = 60000;
+    int movieTransferTimeoutMs = kMovieWaitLimitMs;
     // Pause of the live-view loop before it asks again for a frame the camera did not have
     // (about one frame period).
     int liveViewRetryMs = 33;
@@ -80,6 +81,7 @@ class TForm1 : public QWidget, private control::WindowHost {
     void anchorColumn();
     void connectHandlers();
     void connectList(QComboBox* list, void (TForm1::*handler)());
+    void runCommand(void (TForm1::*handler)());
     void connectDisplay();
 
     // What the command layer signals, shown.

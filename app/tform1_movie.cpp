@@ -2,6 +2,7 @@
 // the spin buttons of the recording limit.
 #include "exception_display.h"
 #include "movie_timing.h"
+#include "platform/message_loop.h"
 #include "tform1.h"
 #include "ui_tform1.h"
 #include "window_globals.h"
@@ -75,9 +76,11 @@ void TForm1::stopMovie() {
     });
 }
 
+// Inside a wait for a camera the automatic stop, a camera command, is left to the first tick
+// after the wait; the count and the time go on.
 void TForm1::Timer1Timer() {
     movieTicks = countDownTick(movieTicks);
-    if (ui->CheckBox1->isChecked() && movieTicks < 0)
+    if (ui->CheckBox1->isChecked() && movieTicks < 0 && !platform::restrictedDispatchActive())
         MovieClick();
     const qint64 elapsed = stopwatch.isValid() ? stopwatch.elapsed() : 0;
     ui->Label3->setText(recordingTimeText(

@@ -40,11 +40,16 @@ CameraControl* CameraControl::current() {
     return currentControl;
 }
 
-// Releases the last live-view frame of either camera, then the camera (the Heron driver
-// closes, then the Kestrel SDK terminates).
+// Switches live view off when a close inside a camera wait left it on, releases the last
+// live-view frame of either camera, then the camera (the Heron driver closes, then the Kestrel
+// SDK terminates).
 void CameraControl::destroyCamera() {
     if (theCamera == nullptr)
         return;
+    if (::liveViewRunning) {
+        ::liveViewRunning = 0;
+        theCamera->liveViewOff();
+    }
     if (liveViewStreamRef != nullptr) {
         theCamera->releaseKcsRef(liveViewStreamRef);
         liveViewStreamRef = nullptr;
@@ -60,7 +65,7 @@ void CameraControl::close() {
         return;
     {
         const CameraUse use(lifetime_);
-        if (use && ::liveViewRunning) {
+        if (use && ::liveViewRunning && !platform::restrictedDispatchActive()) {
             ::liveViewRunning = 0;
             theCamera->liveViewOff();
         }

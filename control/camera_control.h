@@ -13,6 +13,7 @@
 #include "command_types.h"
 #include "live_view_frame.h"
 #include "running_commands.h"
+#include "state/wait_limits.h"
 
 #include <QObject>
 #include <cstdint>
@@ -88,7 +89,7 @@ class CameraControl : public QObject {
     // Sets the entry at position (as the window's list reports it, -1 for none).
     void select(Setting setting, int position);
 
-    // Guarded requests: Busy at once while a command runs.
+    // Guarded requests: Busy at once while a command runs or a camera wait dispatches.
     CommandResult request(Command which);
     CommandResult requestSetting(Setting setting, int position);
     CommandResult requestSwitch(Make make);
@@ -101,7 +102,7 @@ class CameraControl : public QObject {
     void unsubscribeFrames() { --frameSubscribers_; }
 
     // Limits of live view and the movie asked for without a window.
-    int movieTransferLimitMs = 60000;
+    int movieTransferLimitMs = kMovieWaitLimitMs;
     int liveViewRetryMs = 33;
 
     // The drivers' transfer progress (0 to 100).
@@ -142,6 +143,7 @@ class CameraControl : public QObject {
     LiveViewFrame currentFrame() const;
     // A result of no camera work: a refusal, or a request with nothing left to do.
     CommandResult answer(Command which, CommandResult::Outcome outcome, const QString& text);
+    bool refusesNow() const;
     CommandResult requestLiveView(bool on);
     CommandResult requestMovie(bool start);
     CommandResult hostedResult(Command which, const std::function<void()>& run);

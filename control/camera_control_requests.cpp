@@ -3,6 +3,7 @@
 // is one, as its clicks would run them.
 #include "camera_control.h"
 #include "frame_loop.h"
+#include "platform/message_loop.h"
 #include "window_host.h"
 
 namespace control {
@@ -22,10 +23,16 @@ CommandResult CameraControl::answer(Command which, Outcome outcome, const QStrin
     return result;
 }
 
+// A command runs, or a wait for a camera dispatches only what keeps the windows painting (a
+// request that arrives then would start camera work inside that wait).
+bool CameraControl::refusesNow() const {
+    return busy() || platform::restrictedDispatchActive();
+}
+
 CommandResult CameraControl::request(Command which) {
     if (closing())
         return answer(which, Outcome::Closed, QStringLiteral("closing"));
-    if (busy())
+    if (refusesNow())
         return answer(which, Outcome::Busy, QStringLiteral("camera busy"));
     switch (which) {
     case Command::TakePicture:
@@ -54,7 +61,7 @@ CommandResult CameraControl::request(Command which) {
 CommandResult CameraControl::requestSetting(Setting setting, int position) {
     if (closing())
         return answer(Command::ChangeSetting, Outcome::Closed, QStringLiteral("closing"));
-    if (busy())
+    if (refusesNow())
         return answer(Command::ChangeSetting, Outcome::Busy, QStringLiteral("camera busy"));
     if (!settingAvailable(setting))
         return answer(Command::ChangeSetting, Outcome::Invalid,
@@ -72,7 +79,7 @@ CommandResult CameraControl::requestSwitch(Make make) {
         return answer(Command::SwitchCamera, Outcome::Invalid, QStringLiteral("no such camera"));
     if (activeMake() == make)
         return answer(Command::SwitchCamera, Outcome::Done, QString());
-    if (busy() || movieRecording())
+    if (refusesNow() || movieRecording())
         return answer(Command::SwitchCamera, Outcome::Busy, QStringLiteral("camera busy"));
     switchCamera(make);
     return answer(Command::SwitchCamera, Outcome::Done, QString());

@@ -14,6 +14,7 @@
 #include "window_globals.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace app_test;
 
@@ -284,14 +286,27 @@ void HeronWindowTest::heronMovie() {
     QFile::remove(QStringLiteral("MovieData001.mov"));
 }
 
+// A failed copy ends the stop's wait at once. The window's wait limit is set far beyond the
+// test's own deadline, which, when it passes, ends the wait instead and fails the test.
 void HeronWindowTest::heronMovieThatDoesNotArrive() {
     createWindows();
     click("Heron");
     click("Movie");
     useHeronModule().setMovieReadLength(0);
+    Form1->movieTransferTimeoutMs = 600000;
+    bool stillWaiting = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, [&stillWaiting] {
+        stillWaiting = true;
+        Form1->movieTransferTimeoutMs = 0;
+    });
+    deadline.start(10000);
     click("Movie");
+    QVERIFY2(!stillWaiting, "the window still waited for the movie 10 s after its copy failed");
     QCOMPARE(text("Label2"), QStringLiteral("transfer error"));
-    QVERIFY(!QFileInfo::exists(QStringLiteral("MovieData001.mov")));
+    QCOMPARE(QDir().entryList({QStringLiteral("*MovieData*")}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 // The close arrives between two frames: live view ends, the last frame is freed and every
