@@ -96,3 +96,24 @@ TEST_F(ControlTest, RefusalsThatDoNotWaitForACommand) {
     EXPECT_EQ(one->request(Command::Both).outcome, Outcome::Invalid);
     EXPECT_EQ(one->requestSwitch(Make::Heron).outcome, Outcome::Invalid);
 }
+
+// A Heron setting that the module answers late: its wait keeps the windows painting but starts
+// no camera work, so a request that arrives during it is refused although no command runs.
+TEST_F(ControlTest, RequestsInsideAHeronWaitAreRefused) {
+    auto control = openCameras(0, 1);
+    const control::SettingChoices iso = control->choices(Setting::Iso);
+    ASSERT_GT(iso.names.size(), 1);
+    heron().setCompletionDelayPolls(30);
+    CommandResult inside;
+    bool ran = false;
+    insideNextWait([&] {
+        ran = true;
+        inside = control->request(Command::TakePictureToFile);
+    });
+    control->select(Setting::Iso, iso.current == 0 ? 1 : 0);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(inside.outcome, Outcome::Busy);
+    EXPECT_TRUE(heron().madeFiles().empty());
+    heron().clearFaults();
+    EXPECT_EQ(control->request(Command::TakePictureToFile).outcome, Outcome::Done);
+}
