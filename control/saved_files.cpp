@@ -1,10 +1,9 @@
 #include "saved_files.h"
 
 #include "driver_text.h"
+#include "file_digest.h"
 #include "state/shared_state.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <algorithm>
 
 namespace control {
@@ -29,12 +28,10 @@ QList<SavedFile> savedFiles(Make make, int count) {
 
 SavedFile readBack(Make make, const QString& name, int index) {
     SavedFile file{make, name, -1, {}, index};
-    QFile bytes(name);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!bytes.open(QIODevice::ReadOnly) || !hash.addData(&bytes))
-        return file;
-    file.size = bytes.size();
-    file.sha256 = hash.result();
+    if (const std::optional<FileDigest> digest = digestFile(name)) {
+        file.size = digest->size;
+        file.sha256 = digest->sha256;
+    }
     return file;
 }
 
