@@ -4,6 +4,7 @@
 #include "delivery_scheduler.h"
 #include "handle_registry.h"
 #include "kcsdk.h"
+#include "lens_controls.h"
 #include "sdk_state.h"
 
 #include <cstdio>
@@ -41,7 +42,7 @@ KcsError shutterButton(int32_t parameter) {
 
 KcsError liveViewAutofocus(Device& device, int32_t parameter) {
     if (parameter == 1)
-        device.focus.startAutofocus();
+        device.focus.startAutofocus(device.liveView.coordinates);
     else if (parameter != 0)
         return KCS_ERR_INVALID_PARAMETER;
     return KCS_OK;
@@ -164,6 +165,8 @@ KcsError KcsSendCommand(KcsRef camera, uint32_t command, int32_t parameter) {
         return shutterButton(parameter);
     case KCS_CMD_LIVE_VIEW_AF:
         return liveViewAutofocus(*device, parameter);
+    case KCS_CMD_DRIVE_FOCUS:
+        return driveFocus(*device, parameter);
     default:
         return KCS_ERR_NOT_SUPPORTED;
     }

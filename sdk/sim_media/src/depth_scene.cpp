@@ -1,0 +1,121 @@
+#include "sim_media/depth_scene.h"
+
+#include "box_blur.h"
+#include "scene_planes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace sim_media {
+namespace {
+
+// Blur radius per lens step off focus, as a share of the output's width at zoom 1.
+constexpr double kBlurPerLensStep = 0.04 / 1024;
+// Room around the product's layer beyond the output, so its blur fades in from outside.
+constexpr int kOutsideMargin = static_cast<int>(DepthScene::kLargestBlur) + 2;
+// Places along the subject's loop looked at to tell whether a view ever shows it; a multiple
+// of the live-view loop's length and of the still pictures' places.
+constexpr int kSubjectPlaces = 360;
+
+// The layer of the part of the product's front that the output (and a margin) shows.
+RgbaLayer productLayer(const ViewTransform& transform, int width, int height) {
+    FrameRegion front = productRegion(transform.sceneWidth / transform.sceneHeight);
+    double left = transform.outputX(front.x * transform.sceneWidth);
+    double top = transform.outputY(front.y * transform.sceneHeight);
+    double right = transform.outputX((front.x + front.width) * transform.sceneWidth);
+    double bottom = transform.outputY((front.y + front.height) * transform.sceneHeight);
+    int fromX = std::max(static_cast<int>(std::floor(left)), -kOutsideMargin);
+    int fromY = std::max(static_cast<int>(std::floor(top)), -kOutsideMargin);
+    int toX = std::min(static_cast<int>(std::ceil(right)), width + kOutsideMargin);
+    int toY = std::min(static_cast<int>(std::ceil(bottom)), height + kOutsideMargin);
+    if (fromX >= toX || fromY >= toY)
+        return RgbaLayer(0, 0, 1, 1);
+    return RgbaLayer(fromX, fromY, toX - fromX, toY - fromY);
+}
+
+// The subject's reach from its centre in output pixels.
+int subjectReach(const ViewTransform& transform) {
+    double radius = std::max(subjectAt(0).radius * transform.sceneHeight, 2.0);
+    return static_cast<int>(std::ceil(radius * std::max(transform.scaleX, transform.scaleY))) + 1;
+}
+
+// Whether the subject, blurred as much as it can be, shows in the output somewhere along its
+// loop (a zoomed view may never see it).
+bool subjectCanShow(const ViewTransform& transform, int width, int height) {
+    const double reach = subjectReach(transform) + DepthScene::kLargestBlur + 2;
+    for (int place = 0; place < kSubjectPlaces; ++place) {
+        SubjectPlacement subject = subjectAt(place / double(kSubjectPlaces));
+        double x = transform.outputX(subject.x * transform.sceneWidth);
+        double y = transform.outputY(subject.y * transform.sceneHeight);
+        if (x + reach > 0 && x - reach < width && y + reach > 0 && y - reach < height)
+            return true;
+    }
+    return false;
+}
+
+// The subject drawn with its centre on the output's origin.
+RgbaLayer subjectLayer(const ViewTransform& transform, const SceneStyle& style, Tint tint) {
+    int reach = subjectReach(transform);
+    RgbaLayer layer(-reach, -reach, 2 * reach, 2 * reach);
+    LayerTarget target(layer);
+    ViewCanvas canvas(target, transform);
+    drawSubject(canvas, style, tint, transform.offsetX, transform.offsetY);
+    return layer;
+}
+
+RgbaLayer blurred(const RgbaLayer& layer, double radius) {
+    RgbaLayer result = layer.padded(static_cast<int>(std::ceil(radius)) + 1);
+    boxBlur(result.data(), result.width(), result.height(), RgbaLayer::kChannels, radius);
+    return result;
+}
+
+} // namespace
+
+DepthScene::DepthScene(int width, int height, const SceneStyle& style, int whiteBalance,
+                       const FrameRegion& view)
+    : style_(style), view_(view), background_(width, height),
+      product_(productLayer(ViewTransform(background_.width(), background_.height(), view),
+                            background_.width(), background_.height())),
+      subject_(0, 0, 1, 1), focusedStill_(1, 1), focusedSubject_(0, 0, 1, 1) {
+    ViewTransform transform(background_.width(), background_.height(), view);
+    Tint tint = tintFor(whiteBalance);
+    ImageTarget backgroundTarget(background_);
+    ViewCanvas backgroundCanvas(backgroundTarget, transform);
+    drawBackground(backgroundCanvas, style_, tint);
+    LayerTarget productTarget(product_);
+    ViewCanvas productCanvas(productTarget, transform);
+    drawProduct(productCanvas, tint);
+    if (subjectCanShow(transform, width, height))
+        subject_ = subjectLayer(transform, style_, tint);
+}
+
+double DepthScene::blurRadius(ScenePlane plane, int lensPosition) const {
+    double zoom = 1 / std::max(view_.width, 1e-6);
+    double offFocus = std::abs(lensPosition - sharpLensPosition(plane));
+    return std::min(offFocus * kBlurPerLensStep * width() * zoom, kLargestBlur);
+}
+
+void DepthScene::focus(int lensPosition) {
+    if (focusedLens_ == lensPosition)
+        return;
+    focusedStill_ = background_;
+    boxBlur(focusedStill_.row(0), width(), height(), 3,
+            blurRadius(ScenePlane::Background, lensPosition));
+    blurred(product_, blurRadius(ScenePlane::Product, lensPosition)).drawOver(focusedStill_);
+    focusedSubject_ = blurred(subject_, blurRadius(ScenePlane::Subject, lensPosition));
+    focusedLens_ = lensPosition;
+}
+
+RgbImage DepthScene::frame(int lensPosition, double phase) {
+    focus(lensPosition);
+    RgbImage image = focusedStill_;
+    ViewTransform transform(width(), height(), view_);
+    SubjectPlacement subject = subjectAt(phase);
+    int x = static_cast<int>(std::lround(transform.outputX(subject.x * transform.sceneWidth)));
+    int y = static_cast<int>(std::lround(transform.outputY(subject.y * transform.sceneHeight)));
+    focusedSubject_.drawOver(image, x, y);
+    return image;
+}
+
+} // namespace sim_media

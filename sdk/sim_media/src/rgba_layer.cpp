@@ -1,0 +1,64 @@
+#include "sim_media/rgba_layer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sim_media {
+namespace {
+
+// a * b / 255, rounded, for bytes.
+uint8_t scaleByte(int value, int weight) {
+    int product = value * weight + 128;
+    return static_cast<uint8_t>((product + (product >> 8)) >> 8);
+}
+
+void blendPixel(const uint8_t* source, uint8_t* target) {
+    int alpha = source[3];
+    if (alpha == 0)
+        return;
+    int rest = 255 - alpha;
+    for (int channel = 0; channel < 3; ++channel)
+        target[channel] =
+            static_cast<uint8_t>(std::min(source[channel] + scaleByte(target[channel], rest), 255));
+}
+
+} // namespace
+
+RgbaLayer::RgbaLayer(int left, int top, int width, int height)
+    : left_(left), top_(top), width_(std::max(width, 1)), height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * height_ * kChannels, 0) {}
+
+void RgbaLayer::fillSpan(int y, int from, int to, Rgb colour) {
+    uint8_t* pixel = row(y) + static_cast<size_t>(from) * kChannels;
+    for (int x = from; x < to; ++x, pixel += kChannels) {
+        pixel[0] = colour.r;
+        pixel[1] = colour.g;
+        pixel[2] = colour.b;
+        pixel[3] = 255;
+    }
+}
+
+RgbaLayer RgbaLayer::padded(int margin) const {
+    RgbaLayer grown(left_ - margin, top_ - margin, width_ + 2 * margin, height_ + 2 * margin);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(grown.row(y + margin) + static_cast<size_t>(margin) * kChannels, row(y),
+                    static_cast<size_t>(width_) * kChannels);
+    return grown;
+}
+
+void RgbaLayer::drawOver(RgbImage& image, int dx, int dy) const {
+    int originX = left_ + dx;
+    int originY = top_ + dy;
+    int fromX = std::max(originX, 0);
+    int toX = std::min(originX + width_, image.width());
+    int fromY = std::max(originY, 0);
+    int toY = std::min(originY + height_, image.height());
+    for (int y = fromY; y < toY; ++y) {
+        const uint8_t* source = row(y - originY) + static_cast<size_t>(fromX - originX) * kChannels;
+        uint8_t* target = image.row(y) + static_cast<size_t>(fromX) * 3;
+        for (int x = fromX; x < toX; ++x, source += kChannels, target += 3)
+            blendPixel(source, target);
+    }
+}
+
+} // namespace sim_media
