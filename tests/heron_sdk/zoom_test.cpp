@@ -44,13 +44,15 @@ TEST_F(ZoomTest, LiveViewLeavesItsZoomWhenSwitched) {
 }
 
 // A zoomed frame shows what an enlarged crop of the whole frame shows (below the frame counter
-// in its corner), but drawn again at full detail.
+// in its corner), but drawn again at full detail: the letters of the fine print, which the
+// whole frame cannot resolve, stand out across its lines.
 TEST_F(ZoomTest, ZoomedFramesShowTheRegionAtFullDetail) {
     liveView(1);
     control().setLensPosition(control().sharpLensPosition(ScenePart::Product));
     DecodedJpeg whole = fetchFrame();
-    heron_sim::AfSpacePoint product = control().scenePoint(ScenePart::Product);
-    ASSERT_EQ(setUnsigned(source, kCapability_ZoomCentre, HMD_POINT(product.x, product.y)), HMD_OK);
+    heron_sim::AfSpacePoint finePrint = control().scenePoint(ScenePart::FinePrint);
+    ASSERT_EQ(setUnsigned(source, kCapability_ZoomCentre, HMD_POINT(finePrint.x, finePrint.y)),
+              HMD_OK);
     for (uint32_t factor : {HMD_ZOOM_5X, HMD_ZOOM_10X}) {
         SCOPED_TRACE(factor);
         ASSERT_EQ(setUnsigned(source, kCapability_LiveViewZoom, factor), HMD_OK);
@@ -61,11 +63,13 @@ TEST_F(ZoomTest, ZoomedFramesShowTheRegionAtFullDetail) {
         std::vector<unsigned char> enlarged = image_measures::enlargedCrop(
             viewOf(whole), pixelsOf(whole, zoomRectOf(bytes)), zoomed->width, zoomed->height);
         image_measures::RgbView crop{zoomed->width, zoomed->height, enlarged.data()};
-        const image_measures::PixelRect all{0, 0, zoomed->width, zoomed->height};
         const image_measures::PixelRect belowCounter{0, 64, zoomed->width, zoomed->height - 64};
+        const image_measures::PixelRect print{zoomed->width / 2 - 120, zoomed->height / 2 - 40, 240,
+                                              80};
         EXPECT_LT(image_measures::coarseDifference(viewOf(*zoomed), crop, belowCounter, 96), 20);
-        EXPECT_GT(image_measures::sharpness(viewOf(*zoomed), all),
-                  4 * image_measures::sharpness(crop, all));
+        double letters = image_measures::acrossVariation(viewOf(*zoomed), print);
+        EXPECT_GT(letters, 8);
+        EXPECT_GT(letters, 4 * image_measures::acrossVariation(crop, print));
     }
 }
 

@@ -84,28 +84,28 @@ TEST_F(ZoomTest, LiveViewLeavesItsZoomWhenItStops) {
 }
 
 // A zoomed frame shows what an enlarged crop of the whole frame shows (below the frame counter
-// in its corner), but drawn again at full detail: the fine print of the label is sharp
-// instead of smeared.
+// in its corner), but drawn again at full detail: the letters of the fine print, which the
+// whole frame cannot resolve, stand out across its lines.
 TEST_F(ZoomTest, ZoomedFramesShowTheRegionAtFullDetail) {
     liveViewToPc();
     kestrel_sim::setLensPosition(kestrel_sim::sharpLensPosition(kestrel_sim::ScenePart::Product));
     DecodedImage whole = fetchFrame();
-    KcsPoint product = kestrel_sim::scenePoint(kestrel_sim::ScenePart::Product);
+    KcsPoint finePrint = kestrel_sim::scenePoint(kestrel_sim::ScenePart::FinePrint);
     for (int32_t factor : {KCS_ZOOM_5X, KCS_ZOOM_10X}) {
         SCOPED_TRACE(factor);
-        ASSERT_EQ(setPoint(KCS_PROP_LIVE_VIEW_ZOOM_POSITION, product.x, product.y), KCS_OK);
+        ASSERT_EQ(setPoint(KCS_PROP_LIVE_VIEW_ZOOM_POSITION, finePrint.x, finePrint.y), KCS_OK);
         ASSERT_EQ(KcsSetPropertyData(camera, KCS_PROP_LIVE_VIEW_ZOOM, 0, 4, &factor), KCS_OK);
         DecodedImage zoomed = fetchFrame();
         std::vector<unsigned char> enlarged = image_measures::enlargedCrop(
             viewOf(whole), pixelsOf(whole, frameZoomRect()), zoomed.width, zoomed.height);
         image_measures::RgbView crop{zoomed.width, zoomed.height, enlarged.data()};
-        const image_measures::PixelRect all{0, 0, zoomed.width, zoomed.height};
         const image_measures::PixelRect belowCounter{0, 64, zoomed.width, zoomed.height - 64};
-        printf("Z diff %.2f\n",
-               image_measures::coarseDifference(viewOf(zoomed), crop, belowCounter, 32));
+        const image_measures::PixelRect print{zoomed.width / 2 - 120, zoomed.height / 2 - 40, 240,
+                                              80};
         EXPECT_LT(image_measures::coarseDifference(viewOf(zoomed), crop, belowCounter, 96), 20);
-        EXPECT_GT(image_measures::sharpness(viewOf(zoomed), all),
-                  4 * image_measures::sharpness(crop, all));
+        double letters = image_measures::acrossVariation(viewOf(zoomed), print);
+        EXPECT_GT(letters, 8);
+        EXPECT_GT(letters, 4 * image_measures::acrossVariation(crop, print));
     }
 }
 

@@ -24,6 +24,10 @@ struct PixelRect {
 // pixels left out): the larger, the sharper the picture is there.
 double sharpness(const RgbView& image, PixelRect area);
 
+// Mean absolute difference of luma between neighbours across (left to right) in the
+// rectangle: how much detail it holds across its rows.
+double acrossVariation(const RgbView& image, PixelRect area);
+
 // The rectangle of the picture enlarged to width x height with bilinear interpolation.
 std::vector<unsigned char> enlargedCrop(const RgbView& image, PixelRect area, int width,
                                         int height);

@@ -58,8 +58,9 @@ struct OpenObject {
 };
 
 // The parts of the scene, nearest first: the subject moving along its loop, the product
-// standing still, the landscape behind them.
-enum class ScenePart { Subject, Product, Background };
+// standing still with the fine print of its label (too fine to resolve in a whole frame,
+// legible when zoomed), the landscape behind them.
+enum class ScenePart { Subject, Product, FinePrint, Background };
 
 // A point of the live-view AF space (HMD_AF_SPACE_WIDTH x HMD_AF_SPACE_HEIGHT).
 struct AfSpacePoint {
@@ -207,7 +208,8 @@ class Control {
     // would put the lens.
     virtual int afTargetLensPosition() = 0;
     // A point of the part in the AF space: the subject's centre at the last frame, the
-    // product's centre, or a point of the sky that nothing ever covers.
+    // product's centre, the fine print's centre, or a point of the sky that nothing ever
+    // covers.
     virtual AfSpacePoint scenePoint(ScenePart part) = 0;
 
   protected:

@@ -27,6 +27,7 @@ sim_media::ScenePlane planeOf(heron_sim::ScenePart part) {
     case heron_sim::ScenePart::Subject:
         return sim_media::ScenePlane::Subject;
     case heron_sim::ScenePart::Product:
+    case heron_sim::ScenePart::FinePrint:
         return sim_media::ScenePlane::Product;
     default:
         return sim_media::ScenePlane::Background;
@@ -182,9 +183,11 @@ class ControlImpl final : public heron_sim::Control {
 };
 
 heron_sim::AfSpacePoint ControlImpl::scenePoint(heron_sim::ScenePart part) {
+    const double aspect = double(HMD_AF_SPACE_WIDTH) / HMD_AF_SPACE_HEIGHT;
     sim_media::FramePoint point =
-        sim_media::planePoint(planeOf(part), subjectPhaseOf(firstCamera()),
-                              double(HMD_AF_SPACE_WIDTH) / HMD_AF_SPACE_HEIGHT);
+        part == heron_sim::ScenePart::FinePrint
+            ? sim_media::finePrintCentre(aspect)
+            : sim_media::planePoint(planeOf(part), subjectPhaseOf(firstCamera()), aspect);
     return heron_sim::AfSpacePoint{static_cast<uint32_t>(point.x * HMD_AF_SPACE_WIDTH),
                                    static_cast<uint32_t>(point.y * HMD_AF_SPACE_HEIGHT)};
 }

@@ -119,8 +119,9 @@ void setBatteryLevel(int level);
 
 // --- lens ---
 // The parts of the scene, nearest first: the subject moving along its loop, the product
-// standing still, the landscape behind them.
-enum class ScenePart { Subject, Product, Background };
+// standing still with the fine print of its label (too fine to resolve in a whole frame,
+// legible when zoomed), the landscape behind them.
+enum class ScenePart { Subject, Product, FinePrint, Background };
 // The lens's focus position, from 0 (the nearest it focuses on) to 1000 (infinity); 700, where
 // nothing is sharp, after a reset.
 int lensPosition();
@@ -131,7 +132,7 @@ int sharpLensPosition(ScenePart part);
 // put the lens.
 int afTargetLensPosition();
 // A point of the part in the AF coordinate system: the subject's centre at the last frame, the
-// product's centre, or a point of the sky that nothing ever covers.
+// product's centre, the fine print's centre, or a point of the sky that nothing ever covers.
 KcsPoint scenePoint(ScenePart part);
 
 // --- shooting settings ---

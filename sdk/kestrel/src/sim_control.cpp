@@ -25,6 +25,7 @@ sim_media::ScenePlane planeOf(kestrel_sim::ScenePart part) {
     case kestrel_sim::ScenePart::Subject:
         return sim_media::ScenePlane::Subject;
     case kestrel_sim::ScenePart::Product:
+    case kestrel_sim::ScenePart::FinePrint:
         return sim_media::ScenePlane::Product;
     default:
         return sim_media::ScenePlane::Background;
@@ -218,7 +219,9 @@ KcsPoint scenePoint(ScenePart part) {
     KcsCoordinateSystem coordinates = camera.liveView.coordinates;
     double aspect = coordinates.height > 0 ? coordinates.width / double(coordinates.height) : 1;
     sim_media::FramePoint point =
-        sim_media::planePoint(planeOf(part), camera.focus.subjectPhase(), aspect);
+        part == ScenePart::FinePrint
+            ? sim_media::finePrintCentre(aspect)
+            : sim_media::planePoint(planeOf(part), camera.focus.subjectPhase(), aspect);
     return KcsPoint{static_cast<int32_t>(point.x * coordinates.width),
                     static_cast<int32_t>(point.y * coordinates.height)};
 }

@@ -3,7 +3,7 @@
 #include "sim_media/scene_layout.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 #include <string_view>
 
 namespace sim_media {
@@ -13,12 +13,8 @@ constexpr double kHorizon = 0.62;
 
 // The product's label, in heights of the frame.
 constexpr double kTitleGlyph = 0.0055;
-constexpr double kFinePrintGlyph = 0.0011;
 constexpr double kBarModule = 0.0018;
 constexpr std::string_view kTitle = "SAMPLE";
-constexpr std::array<std::string_view, 4> kFinePrint = {
-    "NET WT 250 G  LOT 0427", "KEEP DRY  STORE COOL", "BEST BEFORE 12 2031",
-    "MADE FOR STUDIO TESTS"};
 constexpr std::string_view kBarCode =
     "1011000101101110010100111010110001011010011101001101011100101";
 
@@ -38,27 +34,38 @@ Rgb mix(Rgb from, Rgb to, double amount) {
     return {blend(from.r, to.r), blend(from.g, to.g), blend(from.b, to.b)};
 }
 
-void drawLabel(ViewCanvas& canvas, double left, double top, double width, double height,
-               Tint tint) {
-    const double unit = canvas.sceneHeight();
+// The label on the product's front: a title, lines of fine print and a bar code.
+void drawLabel(ViewCanvas& canvas, Tint tint) {
+    const double width = canvas.sceneWidth();
+    const double height = canvas.sceneHeight();
+    const double aspect = width / height;
+    const FrameRegion label = labelRegion(aspect);
+    const double left = label.x * width;
+    const double top = label.y * height;
+    const double labelWidth = label.width * width;
+    const double labelHeight = label.height * height;
     const Rgb paper = tinted({240, 238, 228}, tint);
     const Rgb ink = tinted({25, 25, 30}, tint);
-    canvas.fillRect(left, top, width, height, paper);
-    canvas.fillRect(left, top, width, height * 0.05, tinted({200, 40, 40}, tint));
-    double titleGlyph = kTitleGlyph * unit;
+    canvas.fillRect(left, top, labelWidth, labelHeight, paper);
+    canvas.fillRect(left, top, labelWidth, labelHeight * 0.05, tinted({200, 40, 40}, tint));
+    double titleGlyph = kTitleGlyph * height;
     double titleWidth = (static_cast<double>(kTitle.size()) * 6 - 1) * titleGlyph;
-    canvas.drawText(left + (width - titleWidth) / 2, top + height * 0.1, titleGlyph, kTitle, ink,
-                    paper);
-    double fineGlyph = kFinePrintGlyph * unit;
-    for (size_t line = 0; line < kFinePrint.size(); ++line)
-        canvas.drawText(left + width * 0.06, top + height * 0.38 + line * 10 * fineGlyph, fineGlyph,
-                        kFinePrint[line], ink, paper);
-    double module = kBarModule * unit;
-    double barsLeft = left + (width - module * static_cast<double>(kBarCode.size())) / 2;
+    canvas.drawText(left + (labelWidth - titleWidth) / 2, top + labelHeight * 0.1, titleGlyph,
+                    kTitle, ink, paper);
+    const FrameRegion finePrint = finePrintRegion(aspect);
+    const double fineGlyph = kFinePrintGlyph * height;
+    std::span<const std::string_view> lines = finePrintLines();
+    for (size_t line = 0; line < lines.size(); ++line)
+        canvas.drawText(finePrint.x * width,
+                        finePrint.y * height +
+                            static_cast<double>(line) * kFinePrintPitch * fineGlyph,
+                        fineGlyph, lines[line], ink, paper);
+    double module = kBarModule * height;
+    double barsLeft = left + (labelWidth - module * static_cast<double>(kBarCode.size())) / 2;
     for (size_t bar = 0; bar < kBarCode.size(); ++bar) {
         if (kBarCode[bar] == '1')
-            canvas.fillRect(barsLeft + static_cast<double>(bar) * module, top + height * 0.7,
-                            module, height * 0.22, ink);
+            canvas.fillRect(barsLeft + static_cast<double>(bar) * module, top + labelHeight * 0.7,
+                            module, labelHeight * 0.22, ink);
     }
 }
 
@@ -121,8 +128,7 @@ void drawProduct(ViewCanvas& canvas, Tint tint) {
     canvas.fillRect(left, top, boxWidth, boxHeight, tinted({90, 60, 30}, tint));
     canvas.fillRect(left + edge, top + edge, boxWidth - 2 * edge, boxHeight - 2 * edge,
                     tinted({196, 150, 92}, tint));
-    drawLabel(canvas, left + boxWidth * 0.08, top + boxHeight * 0.12, boxWidth * 0.84,
-              boxHeight * 0.76, tint);
+    drawLabel(canvas, tint);
 }
 
 void drawSubject(ViewCanvas& canvas, const SceneStyle& style, Tint tint, double centreX,

@@ -5,6 +5,9 @@
 
 #include "sim_media/lens.h"
 
+#include <span>
+#include <string_view>
+
 namespace sim_media {
 
 enum class ScenePlane { Subject, Product, Background };
@@ -21,8 +24,18 @@ struct SubjectPlacement {
 };
 SubjectPlacement subjectAt(double phase);
 
-// The product's front as fractions of a frame of that aspect (width / height).
+// The product's front as fractions of a frame of that aspect (width / height), and the label
+// on it.
 FrameRegion productRegion(double aspect);
+FrameRegion labelRegion(double aspect);
+
+// The lines of fine print on the label and the block they fill: print too fine to resolve in
+// a whole frame, legible in a zoomed one. A font pixel is kFinePrintGlyph heights of the
+// frame; a line follows every ten font pixels.
+constexpr double kFinePrintGlyph = 0.0011;
+constexpr int kFinePrintPitch = 10;
+std::span<const std::string_view> finePrintLines();
+FrameRegion finePrintRegion(double aspect);
 
 // The nearest plane with any part inside the region (fractions of the frame) when the subject
 // is at the phase, in a frame of that aspect: what an AF area there focuses on.
@@ -35,5 +48,7 @@ struct FramePoint {
     double y;
 };
 FramePoint planePoint(ScenePlane plane, double phase, double aspect);
+// The centre of the block of fine print.
+FramePoint finePrintCentre(double aspect);
 
 } // namespace sim_media
