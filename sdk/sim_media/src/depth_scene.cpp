@@ -18,17 +18,23 @@ constexpr int kOutsideMargin = static_cast<int>(DepthScene::kLargestBlur) + 2;
 // of the live-view loop's length and of the still pictures' places.
 constexpr int kSubjectPlaces = 360;
 
-// The layer of the part of the product's front that the output (and a margin) shows.
-RgbaLayer productLayer(const ViewTransform& transform, int width, int height) {
+// The product's front in output pixels.
+FrameRegion productInOutput(const ViewTransform& transform) {
     FrameRegion front = productRegion(transform.sceneWidth / transform.sceneHeight);
     double left = transform.outputX(front.x * transform.sceneWidth);
     double top = transform.outputY(front.y * transform.sceneHeight);
-    double right = transform.outputX((front.x + front.width) * transform.sceneWidth);
-    double bottom = transform.outputY((front.y + front.height) * transform.sceneHeight);
-    int fromX = std::max(static_cast<int>(std::floor(left)), -kOutsideMargin);
-    int fromY = std::max(static_cast<int>(std::floor(top)), -kOutsideMargin);
-    int toX = std::min(static_cast<int>(std::ceil(right)), width + kOutsideMargin);
-    int toY = std::min(static_cast<int>(std::ceil(bottom)), height + kOutsideMargin);
+    return FrameRegion{left, top,
+                       transform.outputX((front.x + front.width) * transform.sceneWidth) - left,
+                       transform.outputY((front.y + front.height) * transform.sceneHeight) - top};
+}
+
+// The layer of the part of the product's front that the output (and a margin) shows.
+RgbaLayer productLayer(const FrameRegion& front, int width, int height) {
+    int fromX = std::max(static_cast<int>(std::floor(front.x)), -kOutsideMargin);
+    int fromY = std::max(static_cast<int>(std::floor(front.y)), -kOutsideMargin);
+    int toX = std::min(static_cast<int>(std::ceil(front.x + front.width)), width + kOutsideMargin);
+    int toY =
+        std::min(static_cast<int>(std::ceil(front.y + front.height)), height + kOutsideMargin);
     if (fromX >= toX || fromY >= toY)
         return RgbaLayer(0, 0, 1, 1);
     return RgbaLayer(fromX, fromY, toX - fromX, toY - fromY);
@@ -64,10 +70,29 @@ RgbaLayer subjectLayer(const ViewTransform& transform, const SceneStyle& style, 
     return layer;
 }
 
-RgbaLayer blurred(const RgbaLayer& layer, double radius) {
-    RgbaLayer result = layer.padded(static_cast<int>(std::ceil(radius)) + 1);
+// Pixels reached by a blur of that radius beyond the pixels blurred.
+int blurReach(double radius) {
+    return static_cast<int>(std::ceil(radius)) + 1;
+}
+
+// The layer blurred, as far as the blur reaches into the box [left, right) x [top, bottom) of
+// the output.
+RgbaLayer blurred(const RgbaLayer& layer, double radius, int left, int top, int right, int bottom) {
+    const int reach = blurReach(radius);
+    int fromX = std::max(layer.left(), left) - reach;
+    int fromY = std::max(layer.top(), top) - reach;
+    int toX = std::min(layer.left() + layer.width(), right) + reach;
+    int toY = std::min(layer.top() + layer.height(), bottom) + reach;
+    if (fromX >= toX || fromY >= toY)
+        return RgbaLayer(0, 0, 1, 1);
+    RgbaLayer result = layer.area(fromX, fromY, toX - fromX, toY - fromY);
     boxBlur(result.data(), result.width(), result.height(), RgbaLayer::kChannels, radius);
     return result;
+}
+
+RgbaLayer blurredWhole(const RgbaLayer& layer, double radius) {
+    return blurred(layer, radius, layer.left(), layer.top(), layer.left() + layer.width(),
+                   layer.top() + layer.height());
 }
 
 } // namespace
@@ -75,8 +100,9 @@ RgbaLayer blurred(const RgbaLayer& layer, double radius) {
 DepthScene::DepthScene(int width, int height, const SceneStyle& style, int whiteBalance,
                        const FrameRegion& view)
     : style_(style), view_(view), background_(width, height),
-      product_(productLayer(ViewTransform(background_.width(), background_.height(), view),
-                            background_.width(), background_.height())),
+      productInOutput_(
+          productInOutput(ViewTransform(background_.width(), background_.height(), view))),
+      product_(productLayer(productInOutput_, background_.width(), background_.height())),
       subject_(0, 0, 1, 1), focusedStill_(1, 1), focusedSubject_(0, 0, 1, 1) {
     ViewTransform transform(background_.width(), background_.height(), view);
     Tint tint = tintFor(whiteBalance);
@@ -96,15 +122,25 @@ double DepthScene::blurRadius(ScenePlane plane, int lensPosition) const {
     return std::min(offFocus * kBlurPerLensStep * width() * zoom, kLargestBlur);
 }
 
+// The landscape is blurred unless the product, blurred too, covers the whole output (a
+// zoomed view of it).
 void DepthScene::focus(int lensPosition) {
     if (focusedLens_ == lensPosition)
         return;
+    const double productBlur = blurRadius(ScenePlane::Product, lensPosition);
     focusedStill_ = background_;
-    boxBlur(focusedStill_.row(0), width(), height(), 3,
-            blurRadius(ScenePlane::Background, lensPosition));
-    blurred(product_, blurRadius(ScenePlane::Product, lensPosition)).drawOver(focusedStill_);
-    focusedSubject_ = blurred(subject_, blurRadius(ScenePlane::Subject, lensPosition));
+    if (!productCovers(blurReach(productBlur)))
+        boxBlur(focusedStill_.row(0), width(), height(), 3,
+                blurRadius(ScenePlane::Background, lensPosition));
+    blurred(product_, productBlur, 0, 0, width(), height()).drawOver(focusedStill_);
+    focusedSubject_ = blurredWhole(subject_, blurRadius(ScenePlane::Subject, lensPosition));
     focusedLens_ = lensPosition;
+}
+
+bool DepthScene::productCovers(int inset) const {
+    const FrameRegion& front = productInOutput_;
+    return front.x + inset <= 0 && front.y + inset <= 0 &&
+           front.x + front.width - inset >= width() && front.y + front.height - inset >= height();
 }
 
 RgbImage DepthScene::frame(int lensPosition, double phase) {

@@ -16,6 +16,10 @@ void blendPixel(const uint8_t* source, uint8_t* target) {
     int alpha = source[3];
     if (alpha == 0)
         return;
+    if (alpha == 255) {
+        std::memcpy(target, source, 3);
+        return;
+    }
     int rest = 255 - alpha;
     for (int channel = 0; channel < 3; ++channel)
         target[channel] =
@@ -38,12 +42,19 @@ void RgbaLayer::fillSpan(int y, int from, int to, Rgb colour) {
     }
 }
 
-RgbaLayer RgbaLayer::padded(int margin) const {
-    RgbaLayer grown(left_ - margin, top_ - margin, width_ + 2 * margin, height_ + 2 * margin);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(grown.row(y + margin) + static_cast<size_t>(margin) * kChannels, row(y),
-                    static_cast<size_t>(width_) * kChannels);
-    return grown;
+RgbaLayer RgbaLayer::area(int left, int top, int width, int height) const {
+    RgbaLayer part(left, top, width, height);
+    int fromX = std::max(left, left_);
+    int toX = std::min(left + part.width_, left_ + width_);
+    int fromY = std::max(top, top_);
+    int toY = std::min(top + part.height_, top_ + height_);
+    if (fromX >= toX)
+        return part;
+    for (int y = fromY; y < toY; ++y)
+        std::memcpy(part.row(y - top) + static_cast<size_t>(fromX - left) * kChannels,
+                    row(y - top_) + static_cast<size_t>(fromX - left_) * kChannels,
+                    static_cast<size_t>(toX - fromX) * kChannels);
+    return part;
 }
 
 void RgbaLayer::drawOver(RgbImage& image, int dx, int dy) const {

@@ -39,10 +39,13 @@ class DepthScene {
   private:
     // Blurs the planes for the lens position, unless they are blurred for it already.
     void focus(int lensPosition);
+    // Whether the product's front covers the output even inset by that many pixels.
+    bool productCovers(int inset) const;
 
     SceneStyle style_;
     FrameRegion view_;
     RgbImage background_;
+    FrameRegion productInOutput_; // in output pixels
     RgbaLayer product_;
     RgbaLayer subject_; // centred on the output's origin
     std::optional<int> focusedLens_;

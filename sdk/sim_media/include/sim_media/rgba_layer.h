@@ -29,8 +29,9 @@ class RgbaLayer {
 
     // Opaque colour over pixels [from, to) of row y (layer coordinates, already clipped).
     void fillSpan(int y, int from, int to, Rgb colour);
-    // The same layer grown by margin on every side, the new border transparent.
-    RgbaLayer padded(int margin) const;
+    // The part of the output at (left, top), width x height, as a layer of its own: this
+    // layer's pixels where the two overlap, transparent elsewhere.
+    RgbaLayer area(int left, int top, int width, int height) const;
     // Draws the layer over the image, shifted by (dx, dy), clipped to the image.
     void drawOver(RgbImage& image, int dx = 0, int dy = 0) const;
 
