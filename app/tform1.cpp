@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -151,7 +152,7 @@ void TForm1::FormClose() {
     Timer1->stop();
     {
         const CameraUse use(cameraLifetime);
-        if (use && liveViewRunning) {
+        if (use && liveViewRunning && !platform::restrictedDispatchActive()) {
             liveViewRunning = 0;
             theCamera->liveViewOff();
         }
@@ -161,11 +162,16 @@ void TForm1::FormClose() {
     platform::requestQuit();
 }
 
-// Releases the last live-view frame of either camera, then the camera (the Heron driver
-// closes, then the Kestrel SDK terminates).
+// Switches live view off when a close inside a camera wait left it on, releases the last
+// live-view frame of either camera, then the camera (the Heron driver closes, then the Kestrel
+// SDK terminates).
 void TForm1::destroyCamera() {
     if (theCamera == nullptr)
         return;
+    if (liveViewRunning) {
+        liveViewRunning = 0;
+        theCamera->liveViewOff();
+    }
     if (liveViewStreamRef != nullptr) {
         theCamera->releaseKcsRef(liveViewStreamRef);
         liveViewStreamRef = nullptr;
@@ -220,17 +226,29 @@ void TForm1::hideHeronControls(bool hidden) {
     ui->LiveAFSub->setHidden(hidden);
 }
 
+// A command asked for while a wait for a camera dispatches (user input stays queued then, but
+// a programmatic click does not) runs once the wait has ended, never inside it.
+void TForm1::runCommand(void (TForm1::*handler)()) {
+    if (platform::restrictedDispatchActive()) {
+        platform::postMessage([window = QPointer<TForm1>(this), handler] {
+            if (window)
+                window->runCommand(handler);
+        });
+        return;
+    }
+    runHandler([this, handler] { (this->*handler)(); });
+}
+
 void TForm1::connectList(QComboBox* list, void (TForm1::*handler)()) {
     connect(list, &QComboBox::currentIndexChanged, this, [this, handler](int index) {
         if (index >= 0)
-            runHandler([this, handler] { (this->*handler)(); });
+            runCommand(handler);
     });
 }
 
 void TForm1::connectHandlers() {
     const auto onClick = [this](QAbstractButton* button, void (TForm1::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { runCommand(handler); });
     };
     onClick(ui->ToBox, &TForm1::ToBoxClick);
     onClick(ui->ToFile, &TForm1::ToFileClick);
@@ -241,10 +259,8 @@ void TForm1::connectHandlers() {
     onClick(ui->Kestrel, &TForm1::KestrelClick);
     onClick(ui->Heron, &TForm1::HeronClick);
     const auto onSpin = [this](SpinEditButton* spin, void (TForm1::*up)(), void (TForm1::*down)()) {
-        connect(spin, &SpinEditButton::upClicked, this,
-                [this, up] { runHandler([this, up] { (this->*up)(); }); });
-        connect(spin, &SpinEditButton::downClicked, this,
-                [this, down] { runHandler([this, down] { (this->*down)(); }); });
+        connect(spin, &SpinEditButton::upClicked, this, [this, up] { runCommand(up); });
+        connect(spin, &SpinEditButton::downClicked, this, [this, down] { runCommand(down); });
     };
     onSpin(ui->SpinEditButton1, &TForm1::SpinEditButton1UpClick, &TForm1::SpinEditButton1DownClick);
     onSpin(ui->SpinEditButton2, &TForm1::SpinEditButton2UpClick, &TForm1::SpinEditButton2DownClick);

@@ -6,6 +6,8 @@
 
 #include "anchor_layout.h"
 #include "camera_lifetime.h"
+#include "running_commands.h"
+#include "state/wait_limits.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -29,7 +31,10 @@ class TForm1 : public QWidget {
     // False when construction found no camera ("Camera lookup failure"): the program ends.
     bool cameraFound() const { return cameraFound_; }
     // Longest wait of the movie stop for the movie's transfer to end.
-    int movieTransferTimeoutMs = 60000;
+    int movieTransferTimeoutMs = kMovieWaitLimitMs;
+    // Pause of the live-view loop before it asks again for a frame the camera did not have
+    // (about one frame period).
+    int liveViewRetryMs = 33;
     // Moves the transfer bar (the drivers' progress functions call this through Form1).
     void showTransferProgress(uint32_t percentage);
 
@@ -73,6 +78,7 @@ class TForm1 : public QWidget {
     void anchorColumn();
     void connectHandlers();
     void connectList(QComboBox* list, void (TForm1::*handler)());
+    void runCommand(void (TForm1::*handler)());
     static void destroyCamera();
 
     void showCameraName();
@@ -80,18 +86,20 @@ class TForm1 : public QWidget {
     void applyBatteryRule();
     void showCapturedPicture();
     void switchLiveViewOff();
-    void liveViewCycle(int centreX, int centreY);
+    void liveViewCycle(const CameraUse& use, int centreX, int centreY);
     void releasePreviousFrame();
-    void showLiveViewFrame(int centreX, int centreY);
+    bool showLiveViewFrame(int centreX, int centreY);
     void startRecording();
     void stopRecording(const CameraUse& use);
     bool waitForMovieTransfer(const CameraUse& use);
     void hideHeronControls(bool hidden);
+    bool switchRefused() const;
 
     std::unique_ptr<Ui::TForm1> ui;
     QTimer* Timer1;
     QElapsedTimer stopwatch;
     AnchorLayout anchors;
     CameraLifetime cameraLifetime;
+    RunningCommands runningCommands;
     bool cameraFound_ = false;
 };

@@ -29,6 +29,7 @@ template <class Driver> int32_t filesPerShot(Driver& driver) {
 
 void TForm1::ToBoxClick() {
     const CameraUse use(cameraLifetime);
+    const RunningCommand command(runningCommands);
     if (!use)
         return;
     showBatteryBar(theCamera->batteryLevel());
@@ -58,6 +59,7 @@ void TForm1::showCapturedPicture() {
 
 void TForm1::ToFileClick() {
     const CameraUse use(cameraLifetime);
+    const RunningCommand command(runningCommands);
     if (!use)
         return;
     ui->transferprogress->setValue(0);
@@ -84,6 +86,7 @@ void TForm1::ToFileClick() {
 // earlier captures are not its), and "capture error" tells that its picture stayed on it.
 void TForm1::BothClick() {
     const CameraUse use(cameraLifetime);
+    const RunningCommand command(runningCommands);
     if (!use)
         return;
     const int32_t activeFiles = imagesPerShot;
@@ -112,6 +115,7 @@ void TForm1::BothClick() {
 
 void TForm1::ColorButton1Click() {
     const CameraUse use(cameraLifetime);
+    const RunningCommand command(runningCommands);
     if (!use)
         return;
     theCamera->autoFocus();

@@ -10,13 +10,28 @@
 #include "ui_tform1.h"
 #include "window_globals.h"
 
+#include <QTimer>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
 constexpr QRgb kLiveViewOffColour = 0xFF7FFF00;
 constexpr QRgb kLiveViewOnColour = 0xFF778899;
 constexpr int kLiveViewLeft = 5;
+
+// Dispatches the window's events for intervalMs, or until keepWaiting turns false or the
+// application quits.
+void waitInEventLoop(int intervalMs, const std::function<bool()>& keepWaiting) {
+    QTimer interval;
+    interval.setSingleShot(true);
+    interval.setTimerType(Qt::PreciseTimer);
+    bool due = false;
+    QObject::connect(&interval, &QTimer::timeout, [&due] { due = true; });
+    interval.start(intervalMs);
+    while (!due && keepWaiting() && platform::waitMessage()) {
+    }
+}
 
 } // namespace
 
@@ -39,7 +54,7 @@ void TForm1::LiveViewClick() {
     const int centreX = static_cast<int>(width * 0.5);
     const int centreY = static_cast<int>(height * 0.5);
     while (liveViewRunning && use)
-        liveViewCycle(centreX, centreY);
+        liveViewCycle(use, centreX, centreY);
 }
 
 // Every switch-off: the camera's live view, the flag, the last frame, the window and the
@@ -53,13 +68,16 @@ void TForm1::switchLiveViewOff() {
 }
 
 // One frame: fetch, show with the AF outline, then let every pending event run (the
-// handler that switches live view off among them).
-void TForm1::liveViewCycle(int centreX, int centreY) {
+// handler that switches live view off among them). When the camera had no frame (it is still
+// starting live view, say), the events run for about one frame period before the next try.
+void TForm1::liveViewCycle(const CameraUse& use, int centreX, int centreY) {
     releasePreviousFrame();
     afInFocus = 0;
     theCamera->getLiveViewImage();
-    showLiveViewFrame(centreX, centreY);
-    platform::processPendingMessages();
+    if (showLiveViewFrame(centreX, centreY))
+        platform::processPendingMessages();
+    else
+        waitInEventLoop(liveViewRetryMs, [&use] { return liveViewRunning && use; });
 }
 
 // Each frame holder is released once and then forgotten.
@@ -74,13 +92,13 @@ void TForm1::releasePreviousFrame() {
     }
 }
 
-// A fetch that delivered no frame (length 0) shows nothing and the loop goes on. The frame
-// is drawn on at the display's device pixels, so the AF outline is one pixel wide on screen.
-void TForm1::showLiveViewFrame(int centreX, int centreY) {
+// A fetch that delivered no frame (length 0) shows nothing: false. The frame is drawn on at
+// the display's device pixels, so the AF outline is one pixel wide on screen.
+bool TForm1::showLiveViewFrame(int centreX, int centreY) {
     const int32_t length = theCamera->getLiveViewSize();
     const unsigned char* bytes = theCamera->getLiveViewBuffer();
     if (length <= 0 || bytes == nullptr)
-        return;
+        return false;
     ImageView* view = Form2->Image1();
     const qreal pixelRatio = view->devicePixelRatioF();
     QImage frame = decodeLiveViewFrame(bytes, length, (QSizeF(view->size()) * pixelRatio).toSize());
@@ -97,4 +115,5 @@ void TForm1::showLiveViewFrame(int centreX, int centreY) {
         drawAfOutline(frame, *outline, afInFocus != 0);
     frame.setDevicePixelRatio(pixelRatio);
     view->setImage(frame);
+    return true;
 }

@@ -29,6 +29,7 @@ QString decimal(int32_t value) {
 
 void TForm1::MovieClick() {
     const CameraUse use(cameraLifetime);
+    const RunningCommand command(runningCommands);
     if (!use)
         return;
     showBatteryBar(theCamera->batteryLevel());
@@ -75,22 +76,30 @@ bool TForm1::waitForMovieTransfer(const CameraUse& use) {
     return false;
 }
 
+// The limit is read before the camera starts: a limit that is no number raises here, and
+// nothing has started (no recording without its automatic stop and time display).
 void TForm1::startRecording() {
+    const bool automaticStop = ui->CheckBox1->isChecked();
+    const int32_t tickLimit =
+        automaticStop
+            ? movieTickLimit({parseDecimal(ui->Edit1->text()), parseDecimal(ui->Edit2->text())})
+            : 0;
     theCamera->startMovie();
     movieRecording = 1;
     ui->transferprogress->setValue(0);
     ui->Movie->setBackgroundFill(QColor::fromRgba(kRecordingFill));
-    if (ui->CheckBox1->isChecked())
-        movieTicks =
-            movieTickLimit({parseDecimal(ui->Edit1->text()), parseDecimal(ui->Edit2->text())});
+    if (automaticStop)
+        movieTicks = tickLimit;
     stopwatch.restart();
     Timer1->setInterval(kTickInterval);
     Timer1->start();
 }
 
+// Inside a wait for a camera the automatic stop, a camera command, is left to the first tick
+// after the wait; the count and the time go on.
 void TForm1::Timer1Timer() {
     movieTicks = countDownTick(movieTicks);
-    if (ui->CheckBox1->isChecked() && movieTicks < 0)
+    if (ui->CheckBox1->isChecked() && movieTicks < 0 && !platform::restrictedDispatchActive())
         MovieClick();
     const qint64 elapsed = stopwatch.isValid() ? stopwatch.elapsed() : 0;
     ui->Label3->setText(recordingTimeText(

@@ -138,9 +138,16 @@ void TForm1::fillHeronLists() {
     selectEntry(ui->LiveAFSub, heron.afAreaCurrent);
 }
 
+// A switch while a command runs or a movie records is refused: the command's pictures and
+// the movie belong to the camera that was active when it started, and the window reads its
+// outcome from that camera. Live view is no such command: the switch ends it.
+bool TForm1::switchRefused() const {
+    return runningCommands.any() || movieRecording != 0;
+}
+
 void TForm1::KestrelClick() {
     const CameraUse use(cameraLifetime);
-    if (!use || ui->Kestrel->isChecked())
+    if (!use || ui->Kestrel->isChecked() || switchRefused())
         return;
     if (liveViewRunning)
         switchLiveViewOff();
@@ -157,7 +164,7 @@ void TForm1::KestrelClick() {
 
 void TForm1::HeronClick() {
     const CameraUse use(cameraLifetime);
-    if (!use || ui->Heron->isChecked())
+    if (!use || ui->Heron->isChecked() || switchRefused())
         return;
     if (liveViewRunning)
         switchLiveViewOff();
