@@ -22,8 +22,9 @@ class LiveViewFrames {
 
     explicit LiveViewFrames(SceneStyle style = SceneStyle{}) : style_(style) {}
 
-    // The JPEG of frame index (taken modulo the loop) at the given size through the lens view.
-    SharedBytes frame(int width, int height, int index, const LensView& lens);
+    // The JPEG of frame index (taken modulo the loop) at the given size through the lens view;
+    // by default as the camera shows it after start-up.
+    SharedBytes frame(int width, int height, int index, const LensView& lens = LensView{});
 
   private:
     static constexpr size_t kMaxLoops = 4;
