@@ -1,5 +1,7 @@
 #include "box_blur.h"
 
+#include "picture_scaling.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -23,6 +25,24 @@ constexpr int kReciprocalBits = 24;
 // Rows blurred across together: their pixels side by side in one line, so that the box
 // slides along all of them at once, as it does down the columns.
 constexpr int kStripRows = 16;
+// A blur of this many pixels or more is done on the picture shrunk so that the radius there
+// is about this many pixels.
+constexpr double kShrunkRadius = 3;
+
+// Working memory kept from one blur to the next on the thread, so that blurring a frame
+// allocates nothing once the buffers have grown.
+struct Scratch {
+    std::vector<uint8_t> picture;
+    std::vector<uint8_t> columns;
+    std::vector<uint8_t> averages;
+    std::vector<uint32_t> sums;
+    std::vector<uint8_t> shrunk;
+};
+
+Scratch& scratch() {
+    thread_local Scratch buffers;
+    return buffers;
+}
 
 BoxWeights weightsFor(double radius) {
     int whole = static_cast<int>(std::floor(radius));
@@ -72,9 +92,9 @@ template <size_t pixelBytes>
 void blurAcross(uint8_t* pixels, int width, int height, const BoxWeights& box) {
     const int pad = box.whole + 1;
     const size_t rowBytes = pixelBytes * width;
-    std::vector<uint8_t> columns;
-    std::vector<uint8_t> averages;
-    std::vector<uint32_t> sums;
+    std::vector<uint8_t>& columns = scratch().columns;
+    std::vector<uint8_t>& averages = scratch().averages;
+    std::vector<uint32_t>& sums = scratch().sums;
     for (int top = 0; top < height; top += kStripRows) {
         const int rows = std::min(kStripRows, height - top);
         const size_t lanes = pixelBytes * rows;
@@ -101,12 +121,22 @@ void blurAcross(uint8_t* pixels, int width, int height, const BoxWeights& box) {
 // Down: every column at once, from a copy of the picture.
 void blurDown(uint8_t* pixels, int width, int height, int channels, const BoxWeights& box) {
     const size_t rowBytes = static_cast<size_t>(width) * channels;
-    std::vector<uint8_t> source(pixels, pixels + rowBytes * height);
-    std::vector<uint32_t> sums;
+    std::vector<uint8_t>& source = scratch().picture;
+    source.assign(pixels, pixels + rowBytes * height);
+    std::vector<uint32_t>& sums = scratch().sums;
     slide(
         height, rowBytes, box,
         [&](int y) { return source.data() + rowBytes * std::clamp(y, 0, height - 1); },
         [&](int y) { return pixels + rowBytes * y; }, sums);
+}
+
+void exactBlur(uint8_t* pixels, int width, int height, int channels, double radius) {
+    BoxWeights box = weightsFor(radius);
+    if (channels == 4)
+        blurAcross<4>(pixels, width, height, box);
+    else
+        blurAcross<3>(pixels, width, height, box);
+    blurDown(pixels, width, height, channels, box);
 }
 
 } // namespace
@@ -114,12 +144,16 @@ void blurDown(uint8_t* pixels, int width, int height, int channels, const BoxWei
 void boxBlur(uint8_t* pixels, int width, int height, int channels, double radius) {
     if (radius <= 0 || width <= 0 || height <= 0)
         return;
-    BoxWeights box = weightsFor(radius);
-    if (channels == 4)
-        blurAcross<4>(pixels, width, height, box);
-    else
-        blurAcross<3>(pixels, width, height, box);
-    blurDown(pixels, width, height, channels, box);
+    const int factor = static_cast<int>(radius / kShrunkRadius);
+    if (factor < 2) {
+        exactBlur(pixels, width, height, channels, radius);
+        return;
+    }
+    std::vector<uint8_t>& small = scratch().shrunk;
+    shrinkPicture(pixels, width, height, channels, factor, small);
+    exactBlur(small.data(), shrunkSide(width, factor), shrunkSide(height, factor), channels,
+              std::max(radius / factor - 0.5, 0.0));
+    enlargePicture(small, factor, pixels, width, height, channels);
 }
 
 } // namespace sim_media

@@ -1,7 +1,8 @@
 // The lens blur of the simulated cameras: a box blur across and then down an interleaved 8-bit
 // picture, in place. A radius with a fraction weighs the two pixels just outside the whole box
 // by that fraction, so the blur grows smoothly with the radius; the edges repeat the outermost
-// pixels. The cost does not depend on the radius.
+// pixels. A blur of six pixels or more is done on the picture shrunk by a third of the radius
+// and enlarged again (a little softer than the box), so large blurs cost less than small ones.
 #pragma once
 
 #include <cstdint>

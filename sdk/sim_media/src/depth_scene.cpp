@@ -75,24 +75,26 @@ int blurReach(double radius) {
     return static_cast<int>(std::ceil(radius)) + 1;
 }
 
-// The layer blurred, as far as the blur reaches into the box [left, right) x [top, bottom) of
-// the output.
-RgbaLayer blurred(const RgbaLayer& layer, double radius, int left, int top, int right, int bottom) {
+// The layer blurred into result, as far as the blur reaches into the box [left, right) x
+// [top, bottom) of the output.
+void blur(const RgbaLayer& layer, double radius, int left, int top, int right, int bottom,
+          RgbaLayer& result) {
     const int reach = blurReach(radius);
     int fromX = std::max(layer.left(), left) - reach;
     int fromY = std::max(layer.top(), top) - reach;
     int toX = std::min(layer.left() + layer.width(), right) + reach;
     int toY = std::min(layer.top() + layer.height(), bottom) + reach;
-    if (fromX >= toX || fromY >= toY)
-        return RgbaLayer(0, 0, 1, 1);
-    RgbaLayer result = layer.area(fromX, fromY, toX - fromX, toY - fromY);
+    if (fromX >= toX || fromY >= toY) {
+        result.takeArea(layer, fromX, fromY, 1, 1);
+        return;
+    }
+    result.takeArea(layer, fromX, fromY, toX - fromX, toY - fromY);
     boxBlur(result.data(), result.width(), result.height(), RgbaLayer::kChannels, radius);
-    return result;
 }
 
-RgbaLayer blurredWhole(const RgbaLayer& layer, double radius) {
-    return blurred(layer, radius, layer.left(), layer.top(), layer.left() + layer.width(),
-                   layer.top() + layer.height());
+void blurWhole(const RgbaLayer& layer, double radius, RgbaLayer& result) {
+    blur(layer, radius, layer.left(), layer.top(), layer.left() + layer.width(),
+         layer.top() + layer.height(), result);
 }
 
 } // namespace
@@ -103,7 +105,8 @@ DepthScene::DepthScene(int width, int height, const SceneStyle& style, int white
       productInOutput_(
           productInOutput(ViewTransform(background_.width(), background_.height(), view))),
       product_(productLayer(productInOutput_, background_.width(), background_.height())),
-      subject_(0, 0, 1, 1), focusedStill_(1, 1), focusedSubject_(0, 0, 1, 1) {
+      subject_(0, 0, 1, 1), focusedStill_(1, 1), focusedProduct_(0, 0, 1, 1),
+      focusedSubject_(0, 0, 1, 1) {
     ViewTransform transform(background_.width(), background_.height(), view);
     Tint tint = tintFor(whiteBalance);
     ImageTarget backgroundTarget(background_);
@@ -132,8 +135,9 @@ void DepthScene::focus(int lensPosition) {
     if (!productCovers(blurReach(productBlur)))
         boxBlur(focusedStill_.row(0), width(), height(), 3,
                 blurRadius(ScenePlane::Background, lensPosition));
-    blurred(product_, productBlur, 0, 0, width(), height()).drawOver(focusedStill_);
-    focusedSubject_ = blurredWhole(subject_, blurRadius(ScenePlane::Subject, lensPosition));
+    blur(product_, productBlur, 0, 0, width(), height(), focusedProduct_);
+    focusedProduct_.drawOver(focusedStill_);
+    blurWhole(subject_, blurRadius(ScenePlane::Subject, lensPosition), focusedSubject_);
     focusedLens_ = lensPosition;
 }
 

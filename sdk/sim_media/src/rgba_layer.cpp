@@ -42,19 +42,23 @@ void RgbaLayer::fillSpan(int y, int from, int to, Rgb colour) {
     }
 }
 
-RgbaLayer RgbaLayer::area(int left, int top, int width, int height) const {
-    RgbaLayer part(left, top, width, height);
-    int fromX = std::max(left, left_);
-    int toX = std::min(left + part.width_, left_ + width_);
-    int fromY = std::max(top, top_);
-    int toY = std::min(top + part.height_, top_ + height_);
+void RgbaLayer::takeArea(const RgbaLayer& source, int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * kChannels, 0);
+    int fromX = std::max(left, source.left_);
+    int toX = std::min(left + width_, source.left_ + source.width_);
+    int fromY = std::max(top, source.top_);
+    int toY = std::min(top + height_, source.top_ + source.height_);
     if (fromX >= toX)
-        return part;
+        return;
     for (int y = fromY; y < toY; ++y)
-        std::memcpy(part.row(y - top) + static_cast<size_t>(fromX - left) * kChannels,
-                    row(y - top_) + static_cast<size_t>(fromX - left_) * kChannels,
+        std::memcpy(row(y - top) + static_cast<size_t>(fromX - left) * kChannels,
+                    source.row(y - source.top_) +
+                        static_cast<size_t>(fromX - source.left_) * kChannels,
                     static_cast<size_t>(toX - fromX) * kChannels);
-    return part;
 }
 
 void RgbaLayer::drawOver(RgbImage& image, int dx, int dy) const {

@@ -50,6 +50,7 @@ class DepthScene {
     RgbaLayer subject_; // centred on the output's origin
     std::optional<int> focusedLens_;
     RgbImage focusedStill_; // background and product
+    RgbaLayer focusedProduct_;
     RgbaLayer focusedSubject_;
 };
 

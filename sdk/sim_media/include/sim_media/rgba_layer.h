@@ -29,9 +29,10 @@ class RgbaLayer {
 
     // Opaque colour over pixels [from, to) of row y (layer coordinates, already clipped).
     void fillSpan(int y, int from, int to, Rgb colour);
-    // The part of the output at (left, top), width x height, as a layer of its own: this
-    // layer's pixels where the two overlap, transparent elsewhere.
-    RgbaLayer area(int left, int top, int width, int height) const;
+    // Becomes the part of the output at (left, top), width x height, of the source layer: its
+    // pixels where the two overlap, transparent elsewhere. Keeps its memory when it is large
+    // enough.
+    void takeArea(const RgbaLayer& source, int left, int top, int width, int height);
     // Draws the layer over the image, shifted by (dx, dy), clipped to the image.
     void drawOver(RgbImage& image, int dx = 0, int dy = 0) const;
 
