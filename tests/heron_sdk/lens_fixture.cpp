@@ -67,14 +67,22 @@ image_measures::PixelRect LensFixture::pixelsOf(const DecodedJpeg& frame, const 
                                      down(rect.height)};
 }
 
+image_measures::PixelRect LensFixture::labelIn(const DecodedJpeg& frame) {
+    heron_sim::AfSpacePoint centre = control().scenePoint(heron_sim::ScenePart::Product);
+    return pixelsOf(frame, AfRect{centre.x - kLabelHalfWidth, centre.y - kLabelHalfHeight,
+                                  2 * kLabelHalfWidth, 2 * kLabelHalfHeight});
+}
+
 double LensFixture::productSharpness(int lensPosition) {
     control().setLensPosition(lensPosition);
     DecodedJpeg image = fetchFrame();
-    heron_sim::AfSpacePoint centre = control().scenePoint(heron_sim::ScenePart::Product);
-    return image_measures::sharpness(
-        viewOf(image),
-        pixelsOf(image, AfRect{centre.x - kLabelHalfWidth, centre.y - kLabelHalfHeight,
-                               2 * kLabelHalfWidth, 2 * kLabelHalfHeight}));
+    return image_measures::sharpness(viewOf(image), labelIn(image));
+}
+
+double LensFixture::productLargestStep(int lensPosition) {
+    control().setLensPosition(lensPosition);
+    DecodedJpeg image = fetchFrame();
+    return image_measures::largestStepAcross(viewOf(image), labelIn(image));
 }
 
 } // namespace heron_test

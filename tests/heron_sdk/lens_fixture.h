@@ -31,8 +31,13 @@ class LensFixture : public CaptureFixture {
 
     // A frame's rectangle in pixels for a rectangle of the AF space.
     static image_measures::PixelRect pixelsOf(const DecodedJpeg& frame, const AfRect& rect);
-    // The sharpness of the product's label in a frame with the lens at that position.
+    // The product's label in a frame with the lens at that position: its sharpness, and the
+    // largest step of luma between neighbours across it.
     double productSharpness(int lensPosition);
+    double productLargestStep(int lensPosition);
+
+  private:
+    static image_measures::PixelRect labelIn(const DecodedJpeg& frame);
 };
 
 image_measures::RgbView viewOf(const DecodedJpeg& image);

@@ -79,14 +79,26 @@ TEST_F(ZoomTest, FramesAreSharpestWhereTheLensIsFocused) {
     liveView(1);
     const int startUp = control().lensPosition();
     const int focus = control().sharpLensPosition(ScenePart::Product);
+    const int offsets[] = {-300, -150, -50, -10, 0, 10, 50, 150, 300};
     std::vector<double> sharpness;
-    for (int offset : {-50, -10, 0, 10, 50})
+    for (int offset : offsets)
         sharpness.push_back(productSharpness(focus + offset));
-    EXPECT_LT(sharpness[0], sharpness[1]);
-    EXPECT_LT(sharpness[1], sharpness[2]);
-    EXPECT_GT(sharpness[2], sharpness[3]);
-    EXPECT_GT(sharpness[3], sharpness[4]);
-    EXPECT_GT(sharpness[2], 4 * productSharpness(startUp));
+    const size_t inFocus = 4;
+    for (size_t index = 0; index < inFocus; ++index)
+        EXPECT_LT(sharpness[index], sharpness[index + 1]) << offsets[index];
+    for (size_t index = inFocus; index + 1 < sharpness.size(); ++index)
+        EXPECT_GT(sharpness[index], sharpness[index + 1]) << offsets[index + 1];
+    EXPECT_GT(sharpness[inFocus], 4 * productSharpness(startUp));
+}
+
+// Far off focus the blur is smooth: no step between neighbours is steeper than the label's
+// contrast spread over the blur, while in focus its print has sharp edges.
+TEST_F(ZoomTest, FarOffFocusTheBlurIsSmooth) {
+    liveView(1);
+    const int focus = control().sharpLensPosition(ScenePart::Product);
+    EXPECT_GT(productLargestStep(focus), 100);
+    for (int offset : {-300, 300})
+        EXPECT_LT(productLargestStep(focus + offset), 16) << offset;
 }
 
 // A picture has the look of live view: the label is sharp with the lens on the product.

@@ -87,14 +87,22 @@ image_measures::PixelRect LensTest::pixelsOf(const DecodedImage& frame, KcsRect 
                                      down(rect.height)};
 }
 
+image_measures::PixelRect LensTest::labelIn(const DecodedImage& frame) {
+    KcsPoint centre = kestrel_sim::scenePoint(kestrel_sim::ScenePart::Product);
+    return pixelsOf(frame, KcsRect{centre.x - kLabelHalfWidth, centre.y - kLabelHalfHeight,
+                                   2 * kLabelHalfWidth, 2 * kLabelHalfHeight});
+}
+
 double LensTest::productSharpness(int lensPosition) {
     kestrel_sim::setLensPosition(lensPosition);
     DecodedImage image = fetchFrame();
-    KcsPoint centre = kestrel_sim::scenePoint(kestrel_sim::ScenePart::Product);
-    return image_measures::sharpness(
-        viewOf(image),
-        pixelsOf(image, KcsRect{centre.x - kLabelHalfWidth, centre.y - kLabelHalfHeight,
-                                2 * kLabelHalfWidth, 2 * kLabelHalfHeight}));
+    return image_measures::sharpness(viewOf(image), labelIn(image));
+}
+
+double LensTest::productLargestStep(int lensPosition) {
+    kestrel_sim::setLensPosition(lensPosition);
+    DecodedImage image = fetchFrame();
+    return image_measures::largestStepAcross(viewOf(image), labelIn(image));
 }
 
 } // namespace sdk_test

@@ -28,11 +28,16 @@ class LensTest : public CameraTest {
 
     // A frame's rectangle in pixels for a rectangle of the AF coordinate system (6000 x 3376).
     static image_measures::PixelRect pixelsOf(const DecodedImage& frame, KcsRect rect);
-    // The sharpness of the product's label in a frame with the lens at that position.
+    // The product's label in a frame with the lens at that position: its sharpness, and the
+    // largest step of luma between neighbours across it.
     double productSharpness(int lensPosition);
+    double productLargestStep(int lensPosition);
 
     KcsRef stream = nullptr;
     KcsRef frame = nullptr;
+
+  private:
+    static image_measures::PixelRect labelIn(const DecodedImage& frame);
 };
 
 image_measures::RgbView viewOf(const DecodedImage& image);

@@ -62,6 +62,18 @@ double acrossVariation(const RgbView& image, PixelRect area) {
     return count == 0 ? 0 : sum / count;
 }
 
+double largestStepAcross(const RgbView& image, PixelRect area) {
+    int left = std::max(area.x, 0);
+    int top = std::max(area.y, 0);
+    int right = std::min(area.x + area.width, image.width - 1);
+    int bottom = std::min(area.y + area.height, image.height);
+    double largest = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            largest = std::max(largest, std::abs(luma(image, x + 1, y) - luma(image, x, y)));
+    return largest;
+}
+
 std::vector<unsigned char> enlargedCrop(const RgbView& image, PixelRect area, int width,
                                         int height) {
     std::vector<unsigned char> result(static_cast<size_t>(width) * height * 3);

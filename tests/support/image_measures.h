@@ -28,6 +28,10 @@ double sharpness(const RgbView& image, PixelRect area);
 // rectangle: how much detail it holds across its rows.
 double acrossVariation(const RgbView& image, PixelRect area);
 
+// The largest difference of luma between neighbours across in the rectangle: the sharpest
+// edge there.
+double largestStepAcross(const RgbView& image, PixelRect area);
+
 // The rectangle of the picture enlarged to width x height with bilinear interpolation.
 std::vector<unsigned char> enlargedCrop(const RgbView& image, PixelRect area, int width,
                                         int height);
