@@ -71,6 +71,23 @@ TEST_F(LensTest, AfFocusesOnWhatLiesUnderTheAfPoint) {
     }
 }
 
+// The shutter button pressed with AF focuses as live-view AF does; pressed without, it leaves
+// the lens where it is.
+TEST_F(LensTest, ShutterButtonWithAfFocusesUnderTheAfPoint) {
+    liveViewToPc();
+    KcsPoint product = kestrel_sim::scenePoint(ScenePart::Product);
+    ASSERT_EQ(setPoint(KCS_PROP_LIVE_VIEW_AF_POINT, product.x, product.y), KCS_OK);
+    const int before = kestrel_sim::lensPosition();
+    for (int32_t press : {KCS_SHUTTER_HALFWAY_NO_AF, KCS_SHUTTER_COMPLETELY_NO_AF, KCS_SHUTTER_OFF})
+        ASSERT_EQ(KcsSendCommand(camera, KCS_CMD_SHUTTER_BUTTON, press), KCS_OK);
+    EXPECT_EQ(kestrel_sim::lensPosition(), before);
+    for (int32_t press : {KCS_SHUTTER_HALFWAY, KCS_SHUTTER_COMPLETELY}) {
+        kestrel_sim::setLensPosition(before);
+        ASSERT_EQ(KcsSendCommand(camera, KCS_CMD_SHUTTER_BUTTON, press), KCS_OK);
+        EXPECT_EQ(kestrel_sim::lensPosition(), sharpAt(ScenePart::Product)) << press;
+    }
+}
+
 // The placed point is the selected point of the focus information, in focus after AF until
 // the lens or the point moves; near an edge the point's rectangle stays inside the frame.
 TEST_F(LensTest, PlacedAfPointIsReportedAsTheSelectedPoint) {

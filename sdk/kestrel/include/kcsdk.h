@@ -77,7 +77,10 @@ typedef struct KcsObject* KcsRef; /* camera list, camera, item, stream or live-v
 #define KCS_CMD_LIVE_VIEW_AF 0x0102u
 #define KCS_CMD_DRIVE_FOCUS 0x0103u /* live view only: one step of the focus drive */
 #define KCS_SHUTTER_OFF 0x00000
+#define KCS_SHUTTER_HALFWAY 0x00001 /* with AF */
+#define KCS_SHUTTER_COMPLETELY 0x00003
 #define KCS_SHUTTER_HALFWAY_NO_AF 0x10001
+#define KCS_SHUTTER_COMPLETELY_NO_AF 0x10003
 /* Focus drive steps: negative toward the near end, positive toward infinity */
 #define KCS_FOCUS_NEAR_LARGE (-3)
 #define KCS_FOCUS_NEAR_MEDIUM (-2)

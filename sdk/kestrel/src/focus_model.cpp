@@ -16,7 +16,7 @@ FocusPoint point(uint32_t valid, uint32_t selected, uint32_t state, KcsRect rect
     return FocusPoint{valid, selected, state, rect, 0};
 }
 
-// The size of an AF point the program places, and of the fixed centre point.
+// The size of an AF point the program places: that of the fixed centre point.
 KcsRect pointSize(KcsCoordinateSystem coordinates) {
     return KcsRect{0, 0, coordinates.width / 12, coordinates.height / 8};
 }
