@@ -9,6 +9,7 @@
 #include "naming/file_namer.h"
 #include "naming/shot.h"
 #include "ref_obj.h"
+#include "state/wait_limits.h"
 
 #include <cstdint>
 #include <optional>
@@ -86,8 +87,10 @@ class HeronCamera {
     int32_t afAreaCount = 3;
     int32_t afAreaCurrent = 0;
 
-    // Longest time a capture waits for the camera to report its new picture.
-    int itemWaitLimitMs = 20000;
+    // Longest time a capture waits for the camera to report each picture of its shot, and a
+    // movie stop for the camera to report the movie.
+    int itemWaitLimitMs = kPictureWaitLimitMs;
+    int movieWaitLimitMs = kMovieWaitLimitMs;
 
   protected:
     // The camera's node, found again by its id (the module's events may have replaced it);
@@ -113,7 +116,8 @@ class HeronCamera {
     bool releaseShutter(uint32_t command);
     void captureAndDownload();
     void downloadLoop();
-    uint32_t waitForNewItem(const std::vector<uint32_t>& before, Say say);
+    uint32_t waitForNewItem(const std::vector<uint32_t>& before, int limitMs, Say say);
+    bool shotLeftOnCamera();
     // toFile: the picture goes to a numbered file, else into memory for the window.
     Fetch fetchPicture(bool toFile);
     Fetch transferImage(uint32_t itemId, bool toFile);
@@ -141,6 +145,8 @@ class HeronCamera {
     // Items on the camera before the latest shutter, and the shot's items fetched so far.
     std::vector<uint32_t> itemsBeforeShot;
     std::vector<uint32_t> itemsTaken;
+    // The shutter of triggerCapture was released: downloadCaptured has a shot to fetch.
+    bool shutterReleased = false;
 
     naming::FileNamer ownFileNamer;
     naming::FileNamer* fileNamer = &ownFileNamer;

@@ -12,6 +12,7 @@
 #include "platform/interrupt_flag.h"
 #include "state/fixed_text.h"
 #include "state/shared_state.h"
+#include "wait_pacer.h"
 
 #include <csignal>
 #include <cstddef>
@@ -93,7 +94,7 @@ HeronCamera::MovieCopy HeronCamera::stopAndCopyMovie() {
     if (children->type != HMD_CAP_TYPE_LIST || !(children->operations & HMD_OP_GET))
         return MovieCopy::Failed;
     itemsTaken.clear();
-    const uint32_t itemId = waitForNewItem(itemsBeforeMovie, sayStdout);
+    const uint32_t itemId = waitForNewItem(itemsBeforeMovie, movieWaitLimitMs, sayStdout);
     if (itemId == 0)
         return MovieCopy::Failed;
     RefObj* item =
@@ -150,7 +151,9 @@ HeronCamera::MovieCopy HeronCamera::copyMovie(RefObj* movie, uint32_t capability
     }
     naming::SessionFile& file = *created;
     platform::debugOutput("Please press the Ctrl+C to cancel.\n");
+    WaitPacer copying;
     while (record.offset < total && movieCancelled.load() == 0) {
+        copying.dispatch();
         if (!capGetArray(liveNode(serial), capability, HMD_DATA_MOVIE_READ_PTR, record,
                          offsetof(MovieReadRecord, buffer), buffer))
             return MovieCopy::Failed;

@@ -6,6 +6,7 @@
 #include "kcsdk.h"
 #include "naming/file_namer.h"
 #include "naming/shot.h"
+#include "state/wait_limits.h"
 
 #include <cstdint>
 #include <optional>
@@ -80,7 +81,7 @@ class KestrelCamera {
     int32_t kestrelCount = 0;
 
     // Longest time a capture waits without any camera event before it gives up.
-    int downloadTimeoutMs = 30000;
+    int downloadTimeoutMs = kPictureWaitLimitMs;
 
   private:
     void startShot();

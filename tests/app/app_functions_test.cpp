@@ -1,7 +1,7 @@
 // The window's small pieces: movie timing, the AF outline geometry, the live-view decode
 // scale, the window's place on the screen, the camera lifetime across a close, and list
 // filling without stray change handlers.
-#include "camera_lifetime.h"
+#include "control/camera_lifetime.h"
 #include "errors.h"
 #include "image_decoding.h"
 #include "jpeg_decoder.h"
@@ -16,6 +16,9 @@
 #include <QTest>
 #include <limits>
 #include <optional>
+
+using control::CameraLifetime;
+using control::CameraUse;
 
 namespace {
 

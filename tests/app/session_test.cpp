@@ -142,7 +142,7 @@ void SessionTest::dialogChoosesFolderTemplateAndSwitch() {
     });
     click("Session");
     QVERIFY(onDialog.ran);
-    const naming::Session chosen = Form1->session().namer().session();
+    const naming::Session chosen = Form1->cameraControl().fileNamer().session();
     QCOMPARE(QString::fromStdString(chosen.folder.string()), shoot_);
     QVERIFY(chosen.nameTemplate);
     QCOMPARE(chosen.nameTemplate->text(), std::string("{session}_{n:4}"));

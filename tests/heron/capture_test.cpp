@@ -293,3 +293,21 @@ TEST_F(HeronTest, TriggerThenDownloadForTwoCameras) {
     camera->downloadCaptured();
     EXPECT_STREQ(savedFileNames[0], "Image002.jpg");
 }
+
+// The camera shoots two files while the capture expects one (its quality could not be read
+// afresh): the second picture left on the camera fails the capture, alone or in "Both".
+TEST_F(HeronTest, PictureOfTheShotLeftOnTheCameraFailsTheCapture) {
+    auto camera = openCamera();
+    chooseTwoFileQuality(*camera);
+    imagesPerShot = 1;
+    camera->takePictureToFile();
+    EXPECT_EQ(camera->captureOk, 0);
+    EXPECT_THAT(output.debugWrites(), Contains("picture of the shot left on the camera\n"));
+    EXPECT_THAT(files(), ElementsAre("Image001.hrw"));
+    EXPECT_EQ(sim().items().size(), 1u);
+    camera->triggerCapture();
+    camera->downloadCaptured();
+    EXPECT_EQ(camera->captureOk, 0);
+    EXPECT_THAT(files(), ElementsAre("Image001.hrw", "Image002.hrw"));
+    EXPECT_EQ(sim().items().size(), 2u);
+}

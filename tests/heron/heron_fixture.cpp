@@ -43,6 +43,7 @@ void HeronTest::TearDown() {
 std::unique_ptr<HeronCamera> HeronTest::openCamera() {
     auto camera = std::make_unique<HeronCamera>();
     camera->itemWaitLimitMs = 200;
+    camera->movieWaitLimitMs = 200;
     output.clear();
     sim().clearCommandLog();
     return camera;

@@ -1,11 +1,16 @@
-// Knows whether a camera command of the window is running: a capture, "Both", AF or a movie
-// start or stop with its transfer wait, nested waits included. The camera switch asks it, so
-// that no command changes camera inside its own wait. UI thread only.
+// Knows whether a camera command is running: a capture, "Both", AF or a movie start or stop
+// with its transfer wait, nested waits included. The camera switch and the guarded requests
+// ask it, so that no command changes camera or starts inside another's wait. UI thread only.
 #pragma once
+
+#include <functional>
+
+namespace control {
 
 class RunningCommands {
   public:
-    RunningCommands() = default;
+    // ended runs each time the last running command has ended.
+    explicit RunningCommands(std::function<void()> ended);
     RunningCommands(const RunningCommands&) = delete;
     RunningCommands& operator=(const RunningCommands&) = delete;
 
@@ -13,10 +18,11 @@ class RunningCommands {
 
   private:
     friend class RunningCommand;
+    std::function<void()> ended_;
     int running_ = 0;
 };
 
-// One command, from the start of its handler to its return.
+// One command, from its start to its return.
 class RunningCommand {
   public:
     explicit RunningCommand(RunningCommands& commands);
@@ -27,3 +33,5 @@ class RunningCommand {
   private:
     RunningCommands& commands_;
 };
+
+} // namespace control
