@@ -22,6 +22,7 @@
 
 namespace control {
 
+class BodyShotWatch;
 class FrameLoop;
 class WindowHost;
 
@@ -93,6 +94,13 @@ class CameraControl : public QObject {
     // Sets the entry at position (as the window's list reports it, -1 for none).
     void select(Setting setting, int position);
 
+    // Pictures taken with a camera's own shutter button. bodyShotsWaiting asks the camera (a
+    // Heron camera is polled); fetchBodyShots writes them into the session and signals like a
+    // capture (Command::BodyShot): the files, the last one's bytes as the picture. Between
+    // commands only: the watch calls them when the camera is free.
+    bool bodyShotsWaiting(Make make);
+    CommandResult fetchBodyShots(Make make);
+
     // Guarded requests: Busy at once while a command runs or a camera wait dispatches.
     CommandResult request(Command which);
     CommandResult requestSetting(Setting setting, int position);
@@ -157,6 +165,7 @@ class CameraControl : public QObject {
     RunningCommands commands_;
     WindowHost* host_ = nullptr;
     FrameLoop* frameLoop_ = nullptr;
+    BodyShotWatch* bodyShotWatch_ = nullptr;
     QStringList qualityNames_;
     int frameSubscribers_ = 0;
     bool idlePending_ = false;

@@ -21,8 +21,7 @@ bool pressBodyShutter(int camera) {
             storeItem(camera, std::move(item));
         } else {
             state().work.add(
-                appears,
-                std::make_unique<CameraWork>([camera, item] { storeItem(camera, item); }));
+                appears, std::make_unique<CameraWork>([camera, item] { storeItem(camera, item); }));
         }
         appears += scaledDelay(kNextFileMilliseconds);
     }

@@ -36,7 +36,8 @@ std::optional<uint32_t> unsignedOf(const Target& target, uint32_t capability) {
         return target.item != nullptr ? std::optional(target.item->kinds) : std::nullopt;
     if (capability == kCapability_ShotOrigin)
         return target.item != nullptr
-                   ? std::optional(target.item->bodyShutter ? HMD_SHOT_ON_BODY : HMD_SHOT_BY_PROGRAM)
+                   ? std::optional(target.item->bodyShutter ? HMD_SHOT_ON_BODY
+                                                            : HMD_SHOT_BY_PROGRAM)
                    : std::nullopt;
     if (target.object->type != HMD_OBJECT_SOURCE)
         return std::nullopt;

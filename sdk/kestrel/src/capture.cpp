@@ -89,8 +89,8 @@ KcsError shoot(Device& device, Shutter shutter) {
     device.lastPicture = items.back().data;
     addExtraItems(device, items, scene, number);
 
-    const uint32_t event = shutter == Shutter::Body ? KCS_EVENT_ITEM_TRANSFER_REQUEST
-                                                    : device.capture.announceEvent;
+    const uint32_t event =
+        shutter == Shutter::Body ? KCS_EVENT_ITEM_TRANSFER_REQUEST : device.capture.announceEvent;
     Clock::duration delay = scaledDelay(kCaptureMilliseconds);
     for (CardItem& item : items) {
         item.storage = toPc && saveTo == KCS_SAVE_TO_HOST ? Storage::Buffer : Storage::Card;
