@@ -11,6 +11,7 @@ BodyShotWatch::BodyShotWatch(CameraControl& control) : QObject(&control), contro
     poll_.setInterval(kPollMs);
     if (control_.present(Make::Heron))
         poll_.start();
+    check();
 }
 
 // Free between commands; during live view the window's frame loop holds the camera between
