@@ -8,6 +8,7 @@
 #include "camera/camera.h"
 #include "camera_remote_application.h"
 #include "image_view.h"
+#include "platform/sleep.h"
 #include "session_panel.h"
 #include "tform1.h"
 #include "unwritable_folder.h"
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace app_test;
 using control::Make;
@@ -91,6 +95,24 @@ QByteArray cameraName(Make make, int shot) {
         .arg(shot, 4, 10, QLatin1Char('0'))
         .toLatin1();
 }
+
+// The driver's sleeps take their time for real while it lives (the clock of the waits moves on
+// as before).
+class RealSleeps {
+  public:
+    RealSleeps() {
+        previous_ = platform::setSleepHook([this](int ms) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            previous_(ms);
+        });
+    }
+    ~RealSleeps() { platform::setSleepHook(previous_); }
+    RealSleeps(const RealSleeps&) = delete;
+    RealSleeps& operator=(const RealSleeps&) = delete;
+
+  private:
+    std::function<void(int)> previous_;
+};
 
 } // namespace
 
@@ -169,8 +191,9 @@ void BodyShotsTest::bodyShotDuringACaptureIsFetchedAfterIt_data() {
     QTest::newRow("Heron") << Make::Heron;
 }
 
-// The body's shot is taken first, as the command starts: its picture reaches the program
-// before the command's own.
+// The body's shutter is pressed as the capture starts, just before the capture's own: its
+// picture reaches the program first (a Heron camera at its real timing, its waits sleeping for
+// real, lists the pictures as they appear).
 void BodyShotsTest::bodyShotDuringACaptureIsFetchedAfterIt() {
     QFETCH(Make, make);
     control::CameraControl& control = Form1->cameraControl();
@@ -178,20 +201,22 @@ void BodyShotsTest::bodyShotDuringACaptureIsFetchedAfterIt() {
         QVERIFY(control.switchCamera(Make::Heron));
     useSession(make, false);
     QStringList started;
-    const QMetaObject::Connection pressed =
+    const QMetaObject::Connection startedConnection =
         connect(&control, &control::CameraControl::commandStarted, this,
                 [&started, make](control::Command which, Make) {
                     started << QVariant::fromValue(which).toString();
                     if (which == control::Command::TakePictureToFile)
                         pressBodyShutter(make);
                 });
-
+    useHeronModule().setTimeFactor(1);
+    theCamera->itemWaitLimitMs = kPictureWaitLimitMs;
+    const RealSleeps realSleeps;
     click("ToFile");
     const QString commandFile = labelText("Label2");
     QCOMPARE(commandFile, jpegName(make, 1));
     QVERIFY(fileBytes(shot(commandFile)).contains(cameraName(make, 2)));
     QTRY_COMPARE(labelText("Label2"), jpegName(make, 2));
-    disconnect(pressed);
+    disconnect(startedConnection);
     QVERIFY(fileBytes(shot(jpegName(make, 2))).contains(cameraName(make, 1)));
     QCOMPARE(started, (QStringList{"TakePictureToFile", "BodyShot"}));
     QCOMPARE(heldNames(make), QStringList());
