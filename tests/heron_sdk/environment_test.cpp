@@ -104,7 +104,7 @@ std::vector<uint32_t> bodyShotOrigins(int limitMs) {
     return origins;
 }
 
-// HERON_SIM_BODY_SHOTS=0.02, HERON_SIM_TIME_FACTOR=0: the camera fires on its own, a picture
+// HERON_SIM_BODY_SHOTS=0.1, HERON_SIM_TIME_FACTOR=0: the camera fires on its own, a picture
 // of its own shutter button.
 TEST(HeronEnvironment, BodyShots) {
     const std::vector<uint32_t> origins = bodyShotOrigins(5000);
@@ -115,7 +115,7 @@ TEST(HeronEnvironment, BodyShots) {
 // HERON_SIM_BODY_SHOTS unset or not a number of seconds above 0: ten of the periods above
 // pass without a shot.
 TEST(HeronEnvironment, NoBodyShots) {
-    EXPECT_TRUE(bodyShotOrigins(200).empty());
+    EXPECT_TRUE(bodyShotOrigins(1000).empty());
 }
 
 } // namespace

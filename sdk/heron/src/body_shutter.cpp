@@ -39,9 +39,9 @@ BodyShotClock::BodyShotClock() {
 void BodyShotClock::fireWhenDue() {
     if (!period || Clock::now() < next)
         return;
-    next = Clock::now() + *period;
     for (int camera = 0; camera < state().connectedCameras; ++camera)
         pressBodyShutter(camera);
+    next = Clock::now() + *period;
 }
 
 } // namespace heron_module
