@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTextEdit>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -30,27 +32,35 @@ bool takesTypedKeys(const QWidget* focused) {
 
 } // namespace
 
-MainWindowShortcuts::MainWindowShortcuts(QWidget* window, const std::vector<Binding>& bindings)
-    : QObject(window), window_(window) {
-    for (const Binding& binding : bindings) {
+MainWindowShortcuts::MainWindowShortcuts(QWidget* window, std::vector<Binding> bindings)
+    : QObject(window), bindings_(std::move(bindings)) {
+    for (const Binding& binding : bindings_)
+        binding.button->setToolTip(QStringLiteral("%1 (%2)").arg(
+            binding.command, binding.key.toString(QKeySequence::NativeText)));
+    addWindow(window);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { followFocus(now); });
+}
+
+void MainWindowShortcuts::addWindow(QWidget* window) {
+    windows_.emplace_back(window);
+    for (const Binding& binding : bindings_) {
         auto* shortcut = new QShortcut(binding.key, window);
         shortcut->setAutoRepeat(false);
         QAbstractButton* button = binding.button;
         connect(shortcut, &QShortcut::activated, button, [button] { clickLikeTheUser(button); });
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(
-            binding.command, binding.key.toString(QKeySequence::NativeText)));
-        shortcuts_.push_back(shortcut);
+        shortcuts_.emplace_back(shortcut);
     }
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { followFocus(now); });
     followFocus(QApplication::focusWidget());
 }
 
-// Only the window's own widgets matter: its shortcuts do not reach other windows anyway.
+// Only the windows' own widgets matter: the keys do not reach other windows anyway.
 void MainWindowShortcuts::followFocus(QWidget* focused) {
-    if (focused != nullptr && focused->window() != window_)
+    if (focused != nullptr &&
+        std::find(windows_.begin(), windows_.end(), focused->window()) == windows_.end())
         return;
     const bool enabled = !takesTypedKeys(focused);
-    for (QShortcut* shortcut : shortcuts_)
-        shortcut->setEnabled(enabled);
+    for (const QPointer<QShortcut>& shortcut : shortcuts_)
+        if (shortcut)
+            shortcut->setEnabled(enabled);
 }

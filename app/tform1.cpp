@@ -248,12 +248,17 @@ void TForm1::connectHandlers() {
 
 // The command keys; each button's tool tip names its key.
 void TForm1::bindKeys() {
-    new MainWindowShortcuts(this, {{ui->ToBox, QStringLiteral("Take Picture"), Qt::Key_Space},
-                                   {ui->ToFile, QStringLiteral("To File"), Qt::Key_F},
-                                   {ui->Both, QStringLiteral("Both"), Qt::Key_B},
-                                   {ui->LiveView, QStringLiteral("Live View"), Qt::Key_L},
-                                   {ui->ColorButton1, QStringLiteral("AF"), Qt::Key_A},
-                                   {ui->Movie, QStringLiteral("Movie"), Qt::Key_M}});
+    shortcuts_ =
+        new MainWindowShortcuts(this, {{ui->ToBox, QStringLiteral("Take Picture"), Qt::Key_Space},
+                                       {ui->ToFile, QStringLiteral("To File"), Qt::Key_F},
+                                       {ui->Both, QStringLiteral("Both"), Qt::Key_B},
+                                       {ui->LiveView, QStringLiteral("Live View"), Qt::Key_L},
+                                       {ui->ColorButton1, QStringLiteral("AF"), Qt::Key_A},
+                                       {ui->Movie, QStringLiteral("Movie"), Qt::Key_M}});
+}
+
+void TForm1::bindKeysIn(QWidget* window) {
+    shortcuts_->addWindow(window);
 }
 
 // One display path: the window shows what the command layer signals, for its own clicks and

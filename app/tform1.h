@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+class MainWindowShortcuts;
 class QComboBox;
 class QTimer;
 class SessionPanel;
@@ -51,6 +52,9 @@ class TForm1 : public QWidget, private control::WindowHost {
     void restoreState(const WindowState& state);
     // The same, to remember; the camera only when the user could choose one.
     WindowState stateToRemember() const;
+
+    // The command keys work in that window too (the live-view window).
+    void bindKeysIn(QWidget* window);
 
     // Close of the window: live view off, camera destroyed once no handler uses it.
     void FormClose();
@@ -133,5 +137,6 @@ class TForm1 : public QWidget, private control::WindowHost {
     // A live-view frame loop runs (a click's or one asked for elsewhere).
     bool liveViewLoopRunning_ = false;
     SessionPanel* sessionPanel;
+    MainWindowShortcuts* shortcuts_;
     bool cameraFound_ = false;
 };

@@ -4,6 +4,7 @@
 #include "app_test_support.h"
 #include "camera_remote_application.h"
 #include "tform1.h"
+#include "tform2.h"
 #include "window_globals.h"
 
 #include <QAbstractButton>
@@ -121,14 +122,21 @@ void ShortcutsTest::eachKeyClicksItsButton() {
     QCOMPARE(counter.clicked(), clicked);
 }
 
-// L inside the live-view loop ends the loop that L began.
+// L inside the live-view loop ends the loop that L began, typed in the live-view window, which
+// has the focus while it shows.
 void ShortcutsTest::liveViewKeySwitchesOnAndOff() {
     createWindows();
     showActiveMainWindow();
     const ClickCounter counter;
-    const InsideLiveView inside([] { press(Qt::Key_L); });
+    bool liveViewWindowActive = false;
+    const InsideLiveView inside([&liveViewWindowActive] {
+        Form2->activateWindow();
+        liveViewWindowActive = QTest::qWaitForWindowActive(Form2);
+        press(Qt::Key_L);
+    });
     press(Qt::Key_L);
     QVERIFY(inside.ran);
+    QVERIFY(liveViewWindowActive);
     QVERIFY(!inside.timedOut);
     QCOMPARE(counter.clicked(), QStringList{"LiveView:2"});
 }
