@@ -8,24 +8,11 @@
 namespace sim_media {
 namespace {
 
-// Under AddressSanitizer every block stays on the heap, where each access is checked.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kHeapOnly = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kHeapOnly = true;
-#else
-constexpr bool kHeapOnly = false;
-#endif
-#else
-constexpr bool kHeapOnly = false;
-#endif
-
 // Blocks are made and freed on the camera's threads and the program's.
 std::atomic<std::size_t> bytesInUse{0};
 
 bool onOwnPages(std::size_t length) {
-    return !kHeapOnly && length >= kOwnPagesFrom;
+    return kOwnPages && length >= kOwnPagesFrom;
 }
 
 std::size_t pagesFor(std::size_t length) {

@@ -14,8 +14,20 @@
 
 namespace sim_media {
 
-// Blocks of this many bytes and more get pages of their own.
+// Blocks of this many bytes and more get pages of their own; under AddressSanitizer every
+// block stays on the heap, where each access is checked.
 constexpr std::size_t kOwnPagesFrom = 4096;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnPages = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnPages = false;
+#else
+constexpr bool kOwnPages = true;
+#endif
+#else
+constexpr bool kOwnPages = true;
+#endif
 
 // Raw storage for `length` bytes; throws std::bad_alloc.
 void* allocateBlock(std::size_t length);

@@ -1,0 +1,53 @@
+// The memory the camera's files take in the program's process: counted while the camera keeps
+// them, on pages of their own outside the heap, and given back when they leave the camera.
+#include "sdk_test_support.h"
+#include "sim_media/bytes.h"
+
+#include <malloc.h>
+#include <unistd.h>
+
+using namespace sdk_test;
+
+namespace {
+
+class MemoryTest : public CameraTest {};
+
+constexpr int32_t kSaveToCardAndPc = 3;
+
+// What a block of that length takes: whole pages when it lies on pages of its own.
+uint64_t blockSize(uint64_t length) {
+    const auto page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    const bool ownPages = sim_media::kOwnPages && length >= sim_media::kOwnPagesFrom;
+    return ownPages ? (length + page - 1) / page * page : length;
+}
+
+long long heapInUse() {
+    return static_cast<long long>(mallinfo2().uordblks);
+}
+
+TEST_F(MemoryTest, APictureOnTheCardIsCountedUntilItLeavesTheCamera) {
+    constexpr uint64_t kPicture = 8'000'000;
+    constexpr uint64_t kNextPicture = 3000;
+    setProperty(KCS_PROP_SAVE_TO, kSaveToCardAndPc);
+    ASSERT_EQ(KcsSetCapacity(camera, Capacity{0x7FFFFFFF, 0x1000, 1}), KCS_OK);
+    const uint64_t before = kestrel_sim::memoryHeld();
+    const long long heap = heapInUse();
+    kestrel_sim::setPictureSize(kPicture);
+    shoot();
+    EXPECT_EQ(kestrel_sim::memoryHeld() - before, blockSize(kPicture))
+        << "the card's file, which is the camera's last picture too";
+    if (sim_media::kOwnPages) {
+        EXPECT_LT(heapInUse() - heap, static_cast<long long>(kPicture / 2)) << "not in the heap";
+    }
+    ASSERT_EQ(KcsDeleteDirectoryItem(collector.deliveries[0].item), KCS_OK);
+    collector.releaseAll();
+    EXPECT_EQ(kestrel_sim::memoryHeld() - before, blockSize(kPicture)) << "the last picture";
+    kestrel_sim::setPictureSize(kNextPicture);
+    shoot();
+    ASSERT_EQ(KcsDeleteDirectoryItem(collector.deliveries[0].item), KCS_OK);
+    collector.releaseAll();
+    EXPECT_EQ(kestrel_sim::memoryHeld() - before, blockSize(kNextPicture))
+        << "the next shot's picture only";
+}
+
+} // namespace
