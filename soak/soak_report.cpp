@@ -65,13 +65,13 @@ void printReport(const RunOptions& options, const RunFigures& figures,
                 figures.objectsStart, figures.objectsEnd, figures.objectsForHeldItems,
                 figures.objectsAfterClose);
     std::printf("Resident memory: %.1f MiB after the first tenth, %.1f MiB at the end, peak "
-                "%.1f MiB; the cameras in the process hold %.1f MiB, then %.1f MiB; the heap "
-                "kept %.1f MiB free for reuse; growth less the cameras' %.1f MiB per 1,000 "
-                "shots\n",
+                "%.1f MiB; the cameras in the process hold %.1f MiB, then %.1f MiB; the picture "
+                "shown %.1f MiB; the heap kept %.1f MiB free for reuse; growth less the cameras' "
+                "and the picture's %.1f MiB per 1,000 shots\n",
                 mebibytes(figures.residentStartKiB), mebibytes(figures.residentEndKiB),
                 mebibytes(figures.residentPeakKiB), mebibytes(figures.cameraStartKiB),
-                mebibytes(figures.cameraEndKiB), mebibytes(figures.heapFreeKiB),
-                figures.growthPerThousandKiB / 1024.0);
+                mebibytes(figures.cameraEndKiB), mebibytes(figures.shownPictureKiB),
+                mebibytes(figures.heapFreeKiB), figures.growthPerThousandKiB / 1024.0);
     std::map<std::string, int> messages;
     for (const QString& text : figures.messages)
         ++messages[text.toStdString()];

@@ -3,6 +3,7 @@
 #include "camera/camera.h"
 #include "heron/capability_access.h"
 #include "heron/heron_state.h"
+#include "image_view.h"
 #include "kcsdk_sim.h"
 #include "kestrel/kestrel_state.h"
 #include "platform/message_loop.h"
@@ -50,6 +51,14 @@ int64_t cameraHeldKiB(heron_sim::Control& heron) {
     return static_cast<int64_t>((kestrel_sim::memoryHeld() + heron.memoryHeld()) / 1024);
 }
 
+// The picture the window shows: its decoded image and the bytes delivered into memory.
+int64_t shownPictureKiB() {
+    const auto* view = Form1->findChild<ImageView*>(QStringLiteral("Image1"));
+    const qsizetype image = view != nullptr ? view->image().sizeInBytes() : 0;
+    const int32_t delivered = theCamera != nullptr ? theCamera->getImageBufferSize() : 0;
+    return (static_cast<int64_t>(image) + delivered) / 1024;
+}
+
 } // namespace
 
 bool stopRequested() {
@@ -94,13 +103,15 @@ RunFigures SoakRun::run() {
     return figures_;
 }
 
-// Resident memory less the cameras' share after a shot. The heap gives its free pages back
-// first: what it keeps for reuse rises and falls with the sizes of the pictures and frames that
-// came and went, and is no memory kept.
+// Resident memory after a shot, less the cameras' share and the picture the window shows (one
+// picture, whatever its size). The heap gives its free pages back first: what it keeps for
+// reuse rises and falls with the sizes of the pictures and frames that came and went, and is
+// no memory kept.
 void SoakRun::readMemory(int number) {
     figures_.heapFreeKiB = heapFreeKiB();
     giveBackFreeHeapPages();
-    memory_.push_back({number, residentKiB() - cameraHeldKiB(heron_)});
+    figures_.shownPictureKiB = shownPictureKiB();
+    memory_.push_back({number, residentKiB() - cameraHeldKiB(heron_) - figures_.shownPictureKiB});
 }
 
 // A line every tenth of the run: shots done, time, resident memory and the cameras' share.

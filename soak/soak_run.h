@@ -55,8 +55,10 @@ struct RunFigures {
     // movies kept for failed transfers, their last pictures and frames.
     int64_t cameraStartKiB = 0;
     int64_t cameraEndKiB = 0;
-    int64_t heapFreeKiB = 0; // the heap's free reserve before the last reading gave it back
-    // The growth of resident memory less the cameras' share, per 1,000 shots.
+    int64_t heapFreeKiB = 0;     // the heap's free reserve before the last reading gave it back
+    int64_t shownPictureKiB = 0; // the picture the window showed at the last reading
+    // The growth of resident memory less the cameras' share and the picture shown, per 1,000
+    // shots.
     double growthPerThousandKiB = 0;
     QStringList messages;
     Figures files;
