@@ -20,7 +20,7 @@ double growthPerThousandShots(const std::vector<MemoryReading>& readings) {
         covariance += shot * (static_cast<double>(reading.kib) - meanKib);
         variance += shot * shot;
     }
-    return variance == 0 ? 0 : 1000 * covariance / variance;
+    return 1000 * covariance / variance;
 }
 
 } // namespace soak
