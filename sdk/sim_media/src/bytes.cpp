@@ -38,7 +38,7 @@ void* allocateBlock(std::size_t length) {
 
 void freeBlock(void* block, std::size_t length) noexcept {
     if (!onOwnPages(length)) {
-        ::operator delete(block, length);
+        ::operator delete(block);
         bytesInUse -= length;
         return;
     }
