@@ -1,7 +1,18 @@
 #include "camera_remote_application.h"
+#include "command_line.h"
 #include "program.h"
 
+#include <optional>
+
 int main(int argc, char** argv) {
+    CommandLine commandLine;
+    // --help and --version are answered before the application object, which needs a display.
+    if (const std::optional<int> exitCode =
+            commandLine.answerInformationRequest(CommandLine::fromMain(argc, argv)))
+        return *exitCode;
     CameraRemoteApplication application(argc, argv);
+    if (const std::optional<int> exitCode =
+            commandLine.rejectUnknownArguments(application.arguments()))
+        return *exitCode;
     return runProgram(application);
 }

@@ -61,5 +61,7 @@ int32_t countDownTick(int32_t ticks) {
 }
 
 QString recordingTimeText(int32_t elapsedMs) {
-    return QStringLiteral("%1.%2").arg(elapsedMs / 1000).arg(elapsedMs % 1000);
+    return QStringLiteral("%1.%2")
+        .arg(elapsedMs / 1000)
+        .arg(elapsedMs % 1000, 3, 10, QLatin1Char('0'));
 }

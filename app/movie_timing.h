@@ -33,5 +33,5 @@ int32_t movieTickLimit(MovieLimit limit);
 // One tick less, never below the smallest 32-bit value.
 int32_t countDownTick(int32_t ticks);
 
-// "seconds.milliseconds" with the milliseconds as a plain number: 12005 ms gives "12.5".
+// "seconds.milliseconds" with three digits of milliseconds: 12045 ms gives "12.045".
 QString recordingTimeText(int32_t elapsedMs);

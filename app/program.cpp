@@ -8,16 +8,25 @@
 #include <QApplication>
 #include <memory>
 
+namespace {
+
+constexpr int kNoCameraExitCode = 1;
+
+} // namespace
+
 int runProgram(QApplication& application) {
-    runHandler([&application] {
+    int exitCode = 0;
+    runHandler([&application, &exitCode] {
         const auto mainWindow = std::make_unique<TForm1>();
         const auto liveViewWindow = std::make_unique<TForm2>();
         // Without a camera the construction has shown "Camera lookup failure": the
         // program ends without showing its windows.
-        if (!mainWindow->cameraFound())
+        if (!mainWindow->cameraFound()) {
+            exitCode = kNoCameraExitCode;
             return;
+        }
         mainWindow->show();
         application.exec();
     });
-    return 0;
+    return exitCode;
 }

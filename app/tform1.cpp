@@ -1,10 +1,7 @@
 #include "tform1.h"
 
-#include "camera/camera.h"
-#include "driver_text.h"
 #include "exception_display.h"
 #include "platform/message_loop.h"
-#include "state/shared_state.h"
 #include "ui_tform1.h"
 #include "window_globals.h"
 #include "window_placement.h"
@@ -13,11 +10,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -35,8 +32,7 @@ QString styleSheetResource() {
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), Timer1(new QTimer(this)),
-      cameraLifetime(&TForm1::destroyCamera) {
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), Timer1(new QTimer(this)) {
     Form1 = this;
     Q_INIT_RESOURCE(app);
     ui->setupUi(this);
@@ -49,7 +45,8 @@ TForm1::TForm1(QWidget* parent)
     anchorColumn();
     connectHandlers();
     placeWindow();
-    theCamera = new Camera();
+    control_ = std::make_unique<control::CameraControl>();
+    connectDisplay();
     if (!chooseVendor())
         return;
     cameraFound_ = true;
@@ -58,21 +55,22 @@ TForm1::TForm1(QWidget* parent)
     showCameraName();
     ui->transferprogress->setValue(0);
     fillIsoAndQualityLists();
-    if (theCamera->heronActive)
+    if (control_->activeMake() == control::Make::Heron)
         fillHeronLists();
-    if (theCamera->kestrelActive)
+    if (control_->activeMake() == control::Make::Kestrel)
         fillKestrelLists();
-    if (theCamera->kestrelActive)
+    if (control_->activeMake() == control::Make::Kestrel)
         hideHeronControls(true);
     applyBatteryRule();
     for (QWidget* button :
          {static_cast<QWidget*>(ui->ToBox), static_cast<QWidget*>(ui->ToFile),
           static_cast<QWidget*>(ui->LiveView), static_cast<QWidget*>(ui->ColorButton1)})
         anchors.anchor(button, Qt::TopEdge | Qt::RightEdge, size());
+    control_->setWindowHost(this);
 }
 
 TForm1::~TForm1() {
-    cameraLifetime.destroy();
+    control_.reset();
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -92,25 +90,24 @@ void TForm1::placeWindow() {
 
 // Decides by the number of cameras found; false after "Camera lookup failure".
 bool TForm1::chooseVendor() {
-    if (theCamera->cameraCount == 1) {
-        if (theCamera->heronActive) {
+    if (control_->cameraCount() == 1) {
+        if (control_->activeMake() == control::Make::Heron) {
             ui->Heron->setEnabled(true);
             ui->Kestrel->setEnabled(false);
             ui->Heron->setChecked(true);
         }
-        if (theCamera->kestrelActive) {
+        if (control_->activeMake() == control::Make::Kestrel) {
             ui->Kestrel->setEnabled(true);
             ui->Kestrel->setChecked(true);
             ui->Heron->setEnabled(false);
         }
         return true;
     }
-    if (theCamera->cameraCount == 2) {
+    if (control_->cameraCount() == 2) {
         ui->Kestrel->setEnabled(true);
         ui->Heron->setEnabled(true);
         ui->Kestrel->setChecked(true);
-        theCamera->kestrelActive = true;
-        theCamera->heronActive = false;
+        control_->chooseFirstCamera();
         ui->Both->show();
         return true;
     }
@@ -146,40 +143,18 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
-    if (cameraLifetime.closing())
+    if (control_->closing())
         return;
     Timer1->stop();
-    {
-        const CameraUse use(cameraLifetime);
-        if (use && liveViewRunning) {
-            liveViewRunning = 0;
-            theCamera->liveViewOff();
-        }
-    }
-    cameraLifetime.close();
+    control_->close();
     // Ends every nested wait, so that the handlers waiting in them return promptly.
     platform::requestQuit();
 }
 
-// Releases the last live-view frame of either camera, then the camera (the Heron driver
-// closes, then the Kestrel SDK terminates).
-void TForm1::destroyCamera() {
-    if (theCamera == nullptr)
-        return;
-    if (liveViewStreamRef != nullptr) {
-        theCamera->releaseKcsRef(liveViewStreamRef);
-        liveViewStreamRef = nullptr;
-    }
-    std::free(liveViewBlock);
-    liveViewBlock = nullptr;
-    delete theCamera;
-    theCamera = nullptr;
-}
-
 // Drivers report progress from inside a download that holds the event loop, so the bar
 // paints at once instead of waiting for the next dispatch.
-void TForm1::showTransferProgress(uint32_t percentage) {
-    ui->transferprogress->setValue(static_cast<int>(std::min<uint32_t>(percentage, 100)));
+void TForm1::showTransferProgress(int percentage) {
+    ui->transferprogress->setValue(percentage);
     ui->transferprogress->repaint();
 }
 
@@ -200,18 +175,18 @@ void TForm1::showBatteryBar(int32_t level) {
 }
 
 void TForm1::showCameraName() {
-    ui->Camera_Name->setText(driverText(theCamera->getCameraName(), kFacadeNameLength));
+    ui->Camera_Name->setText(control_->cameraName());
 }
 
 void TForm1::applyBatteryRule() {
-    if (theCamera->batteryLevel() == kMainsPower) {
+    if (control_->batteryLevel() == kMainsPower) {
         ui->Label4->setText(QStringLiteral("AC"));
         ui->BatteryLevel->setValue(100);
         return;
     }
     ui->Label4->setText(QString());
     ui->Label4->hide();
-    showBatteryBar(theCamera->batteryLevel());
+    showBatteryBar(control_->batteryLevel());
 }
 
 void TForm1::hideHeronControls(bool hidden) {
@@ -220,17 +195,29 @@ void TForm1::hideHeronControls(bool hidden) {
     ui->LiveAFSub->setHidden(hidden);
 }
 
+// A command asked for while a wait for a camera dispatches (user input stays queued then, but
+// a programmatic click does not) runs once the wait has ended, never inside it.
+void TForm1::runCommand(void (TForm1::*handler)()) {
+    if (platform::restrictedDispatchActive()) {
+        platform::postMessage([window = QPointer<TForm1>(this), handler] {
+            if (window)
+                window->runCommand(handler);
+        });
+        return;
+    }
+    runHandler([this, handler] { (this->*handler)(); });
+}
+
 void TForm1::connectList(QComboBox* list, void (TForm1::*handler)()) {
     connect(list, &QComboBox::currentIndexChanged, this, [this, handler](int index) {
         if (index >= 0)
-            runHandler([this, handler] { (this->*handler)(); });
+            runCommand(handler);
     });
 }
 
 void TForm1::connectHandlers() {
     const auto onClick = [this](QAbstractButton* button, void (TForm1::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { runCommand(handler); });
     };
     onClick(ui->ToBox, &TForm1::ToBoxClick);
     onClick(ui->ToFile, &TForm1::ToFileClick);
@@ -241,10 +228,8 @@ void TForm1::connectHandlers() {
     onClick(ui->Kestrel, &TForm1::KestrelClick);
     onClick(ui->Heron, &TForm1::HeronClick);
     const auto onSpin = [this](SpinEditButton* spin, void (TForm1::*up)(), void (TForm1::*down)()) {
-        connect(spin, &SpinEditButton::upClicked, this,
-                [this, up] { runHandler([this, up] { (this->*up)(); }); });
-        connect(spin, &SpinEditButton::downClicked, this,
-                [this, down] { runHandler([this, down] { (this->*down)(); }); });
+        connect(spin, &SpinEditButton::upClicked, this, [this, up] { runCommand(up); });
+        connect(spin, &SpinEditButton::downClicked, this, [this, down] { runCommand(down); });
     };
     onSpin(ui->SpinEditButton1, &TForm1::SpinEditButton1UpClick, &TForm1::SpinEditButton1DownClick);
     onSpin(ui->SpinEditButton2, &TForm1::SpinEditButton2UpClick, &TForm1::SpinEditButton2DownClick);
@@ -255,4 +240,20 @@ void TForm1::connectHandlers() {
     connectList(ui->White_Balance, &TForm1::White_BalanceChange);
     connectList(ui->LiveAFMain, &TForm1::LiveAFMainChange);
     connectList(ui->LiveAFSub, &TForm1::LiveAFSubChange);
+}
+
+// One display path: the window shows what the command layer signals, for its own clicks and
+// for commands asked for elsewhere alike.
+void TForm1::connectDisplay() {
+    using control::CameraControl;
+    CameraControl* commands = control_.get();
+    connect(commands, &CameraControl::transferProgress, this, &TForm1::showTransferProgress);
+    connect(commands, &CameraControl::batteryLevelRead, this, &TForm1::showBatteryBar);
+    connect(commands, &CameraControl::fileSaved, this, &TForm1::showSavedFile);
+    connect(commands, &CameraControl::commandFinished, this, &TForm1::showCommandResult);
+    connect(commands, &CameraControl::liveViewSwitched, this, &TForm1::showLiveViewSwitched);
+    connect(commands, &CameraControl::movieStarted, this, &TForm1::showMovieStarted);
+    connect(commands, &CameraControl::movieStopped, this, &TForm1::showMovieStopped);
+    connect(commands, &CameraControl::activeMakeChanged, this, &TForm1::showActiveCamera);
+    connect(commands, &CameraControl::settingSelected, this, &TForm1::showSelectedSetting);
 }

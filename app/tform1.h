@@ -1,13 +1,18 @@
-// TForm1: the main window "Camera Remote Control". Its construction creates the camera
-// facade and decides the active vendor; its handlers carry out the user's commands
-// (capture, live view, movie, focus, settings, vendor switch). UI thread only; handlers
-// that wait for the camera run nested event loops, so others can run inside them.
+// TForm1: the main window "Camera Remote Control". Its construction creates the command layer
+// (and with it the camera facade) and decides the active vendor; its handlers pass the user's
+// commands (capture, live view, movie, focus, settings, vendor switch) to the command layer,
+// and it shows what the command layer signals, whoever asked for the command. It also runs
+// live view and the movie timer for commands that come from elsewhere. UI thread only;
+// handlers that wait for the camera run nested event loops, so others can run inside them.
 #pragma once
 
 #include "anchor_layout.h"
-#include "camera_lifetime.h"
+#include "control/camera_control.h"
+#include "control/window_host.h"
+#include "state/wait_limits.h"
 
 #include <QElapsedTimer>
+#include <QSizeF>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -19,7 +24,7 @@ namespace Ui {
 class TForm1;
 }
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private control::WindowHost {
     Q_OBJECT
 
   public:
@@ -28,10 +33,13 @@ class TForm1 : public QWidget {
 
     // False when construction found no camera ("Camera lookup failure"): the program ends.
     bool cameraFound() const { return cameraFound_; }
+    // The program's command layer.
+    control::CameraControl& cameraControl() { return *control_; }
     // Longest wait of the movie stop for the movie's transfer to end.
-    int movieTransferTimeoutMs = 60000;
-    // Moves the transfer bar (the drivers' progress functions call this through Form1).
-    void showTransferProgress(uint32_t percentage);
+    int movieTransferTimeoutMs = kMovieWaitLimitMs;
+    // Pause of the live-view loop before it asks again for a frame the camera did not have
+    // (about one frame period).
+    int liveViewRetryMs = 33;
 
     // Close of the window: live view off, camera destroyed once no handler uses it.
     void FormClose();
@@ -73,25 +81,44 @@ class TForm1 : public QWidget {
     void anchorColumn();
     void connectHandlers();
     void connectList(QComboBox* list, void (TForm1::*handler)());
-    static void destroyCamera();
+    void runCommand(void (TForm1::*handler)());
+    void connectDisplay();
+
+    // What the command layer signals, shown.
+    void showTransferProgress(int percentage);
+    void showBatteryBar(int32_t level);
+    void showSavedFile(control::Command which, const control::SavedFile& file);
+    void showCommandResult(const control::CommandResult& result);
+    void showLiveViewSwitched(bool on);
+    void showMovieStarted();
+    void showMovieStopped();
+    void showActiveCamera(control::Make make);
+    void showSelectedSetting(control::Setting setting, int position);
 
     void showCameraName();
-    void showBatteryBar(int32_t level);
     void applyBatteryRule();
-    void showCapturedPicture();
-    void switchLiveViewOff();
-    void liveViewCycle(int centreX, int centreY);
-    void releasePreviousFrame();
-    void showLiveViewFrame(int centreX, int centreY);
+    void showCapturedPicture(const QByteArray& picture);
+    void showFileNames(const control::CommandResult& result);
+    void showBothFileNames(const control::CommandResult& result);
+    void runLiveViewLoop(const control::CameraUse& use, QSizeF view);
+    void liveViewCycle(const control::CameraUse& use, int centreX, int centreY);
+    bool showLiveViewFrame(const control::LiveViewFrame& frame, int centreX, int centreY);
     void startRecording();
-    void stopRecording(const CameraUse& use);
-    bool waitForMovieTransfer(const CameraUse& use);
     void hideHeronControls(bool hidden);
+    QComboBox* settingList(control::Setting setting) const;
+
+    // Live view and the movie asked for from elsewhere, run as clicks would run them.
+    void startLiveView() override;
+    void stopLiveView() override;
+    void startMovie() override;
+    void stopMovie() override;
 
     std::unique_ptr<Ui::TForm1> ui;
     QTimer* Timer1;
     QElapsedTimer stopwatch;
     AnchorLayout anchors;
-    CameraLifetime cameraLifetime;
+    std::unique_ptr<control::CameraControl> control_;
+    // A live-view frame loop runs (a click's or one asked for elsewhere).
+    bool liveViewLoopRunning_ = false;
     bool cameraFound_ = false;
 };

@@ -1,16 +1,17 @@
 // Live view: the frame loop of the "Live View" button and the AF outline on each frame.
-#include "camera/camera.h"
+#include "exception_display.h"
 #include "image_decoding.h"
 #include "image_view.h"
 #include "live_view_outline.h"
 #include "platform/message_loop.h"
-#include "state/shared_state.h"
 #include "tform1.h"
 #include "tform2.h"
 #include "ui_tform1.h"
 #include "window_globals.h"
 
-#include <cstdlib>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -18,83 +19,119 @@ constexpr QRgb kLiveViewOffColour = 0xFF7FFF00;
 constexpr QRgb kLiveViewOnColour = 0xFF778899;
 constexpr int kLiveViewLeft = 5;
 
+// Dispatches the window's events for intervalMs, or until keepWaiting turns false or the
+// application quits.
+void waitInEventLoop(int intervalMs, const std::function<bool()>& keepWaiting) {
+    QTimer interval;
+    interval.setSingleShot(true);
+    interval.setTimerType(Qt::PreciseTimer);
+    bool due = false;
+    QObject::connect(&interval, &QTimer::timeout, [&due] { due = true; });
+    interval.start(intervalMs);
+    while (!due && keepWaiting() && platform::waitMessage()) {
+    }
+}
+
 } // namespace
 
 void TForm1::LiveViewClick() {
-    const CameraUse use(cameraLifetime);
+    const control::CameraUse use(control_->lifetime());
     if (!use)
         return;
-    const double width = Form2->Image1()->width();
-    const double height = Form2->Image1()->height();
-    showBatteryBar(theCamera->batteryLevel());
-    if (liveViewRunning) {
-        switchLiveViewOff();
+    const QSizeF view = Form2->Image1()->size();
+    control_->reportBattery();
+    if (control_->liveViewRunning()) {
+        control_->liveViewOff();
         return;
     }
-    liveViewRunning = 1;
-    Form2->show();
-    Form2->move(kLiveViewLeft, pos().y());
-    theCamera->liveViewOn();
-    ui->LiveView->setColor(QColor::fromRgba(kLiveViewOnColour));
-    const int centreX = static_cast<int>(width * 0.5);
-    const int centreY = static_cast<int>(height * 0.5);
-    while (liveViewRunning && use)
-        liveViewCycle(centreX, centreY);
+    control_->liveViewOn();
+    runLiveViewLoop(use, view);
 }
 
-// Every switch-off: the camera's live view, the flag, the last frame, the window and the
-// button colour. Switch-offs run between two cycles of the loop, so the frame is no longer used.
-void TForm1::switchLiveViewOff() {
-    theCamera->liveViewOff();
-    liveViewRunning = 0;
-    releasePreviousFrame();
-    Form2->hide();
-    ui->LiveView->setColor(QColor::fromRgba(kLiveViewOffColour));
+// Live view asked for elsewhere: on as a click would switch it on, and the frame loop from a
+// posted call, so that the request returns meanwhile. A loop that runs already is not doubled.
+void TForm1::startLiveView() {
+    runHandler([this] {
+        const control::CameraUse use(control_->lifetime());
+        if (!use || control_->liveViewRunning())
+            return;
+        const QSizeF view = Form2->Image1()->size();
+        control_->reportBattery();
+        control_->liveViewOn();
+        platform::postMessage([window = QPointer<TForm1>(this), view] {
+            if (window == nullptr || window->liveViewLoopRunning_)
+                return;
+            runHandler([&window, view] {
+                const control::CameraUse use(window->control_->lifetime());
+                window->runLiveViewLoop(use, view);
+            });
+        });
+    });
+}
+
+void TForm1::stopLiveView() {
+    runHandler([this] {
+        if (control_->liveViewRunning())
+            LiveViewClick();
+    });
+}
+
+// One frame after another while live view is on, centred on the control of size view.
+void TForm1::runLiveViewLoop(const control::CameraUse& use, QSizeF view) {
+    const int centreX = static_cast<int>(view.width() * 0.5);
+    const int centreY = static_cast<int>(view.height() * 0.5);
+    const bool outerLoop = !liveViewLoopRunning_;
+    liveViewLoopRunning_ = true;
+    while (control_->liveViewRunning() && use)
+        liveViewCycle(use, centreX, centreY);
+    if (outerLoop)
+        liveViewLoopRunning_ = false;
+}
+
+// Every switch-on and switch-off shows here: the live-view window and the button colour.
+void TForm1::showLiveViewSwitched(bool on) {
+    if (on) {
+        Form2->show();
+        Form2->move(kLiveViewLeft, pos().y());
+    } else {
+        Form2->hide();
+    }
+    ui->LiveView->setColor(QColor::fromRgba(on ? kLiveViewOnColour : kLiveViewOffColour));
 }
 
 // One frame: fetch, show with the AF outline, then let every pending event run (the
-// handler that switches live view off among them).
-void TForm1::liveViewCycle(int centreX, int centreY) {
-    releasePreviousFrame();
-    afInFocus = 0;
-    theCamera->getLiveViewImage();
-    showLiveViewFrame(centreX, centreY);
-    platform::processPendingMessages();
+// handler that switches live view off among them). When the camera had no frame (it is still
+// starting live view, say), the events run for about one frame period before the next try.
+void TForm1::liveViewCycle(const control::CameraUse& use, int centreX, int centreY) {
+    const control::LiveViewFrame frame = control_->fetchLiveViewFrame();
+    if (showLiveViewFrame(frame, centreX, centreY))
+        platform::processPendingMessages();
+    else
+        waitInEventLoop(liveViewRetryMs,
+                        [this, &use] { return control_->liveViewRunning() && use; });
 }
 
-// Each frame holder is released once and then forgotten.
-void TForm1::releasePreviousFrame() {
-    if (theCamera->heronActive && liveViewBlock != nullptr) {
-        std::free(liveViewBlock);
-        liveViewBlock = nullptr;
-    }
-    if (theCamera->kestrelActive && liveViewStreamRef != nullptr) {
-        theCamera->releaseKcsRef(liveViewStreamRef);
-        liveViewStreamRef = nullptr;
-    }
-}
-
-// A fetch that delivered no frame (length 0) shows nothing and the loop goes on. The frame
-// is drawn on at the display's device pixels, so the AF outline is one pixel wide on screen.
-void TForm1::showLiveViewFrame(int centreX, int centreY) {
-    const int32_t length = theCamera->getLiveViewSize();
-    const unsigned char* bytes = theCamera->getLiveViewBuffer();
-    if (length <= 0 || bytes == nullptr)
-        return;
+// A fetch that delivered no frame shows nothing: false. The frame is drawn on at the
+// display's device pixels, so the AF outline is one pixel wide on screen.
+bool TForm1::showLiveViewFrame(const control::LiveViewFrame& frame, int centreX, int centreY) {
+    if (frame.empty())
+        return false;
     ImageView* view = Form2->Image1();
     const qreal pixelRatio = view->devicePixelRatioF();
-    QImage frame = decodeLiveViewFrame(bytes, length, (QSizeF(view->size()) * pixelRatio).toSize());
-    const QSizeF control = view->size();
+    QImage picture = decodeLiveViewFrame(frame.bytes, frame.length,
+                                         (QSizeF(view->size()) * pixelRatio).toSize());
+    const QSizeF viewSize = view->size();
     std::optional<QRectF> outline;
-    if (theCamera->heronActive)
-        outline =
-            heronAfOutline(control, frame.size(), centreX, centreY, afFrameWidth, afFrameHeight);
-    else if (theCamera->kestrelActive)
-        outline = kestrelAfOutline(control, frame.size(),
-                                   {liveViewCoordWidth, liveViewCoordHeight, afFrameLeft,
-                                    afFrameRight, afFrameTop, afFrameBottom});
+    if (frame.make == control::Make::Heron)
+        outline = heronAfOutline(viewSize, picture.size(), centreX, centreY, frame.afWidth,
+                                 frame.afHeight);
+    else if (frame.make == control::Make::Kestrel)
+        outline = kestrelAfOutline(viewSize, picture.size(),
+                                   {frame.coordWidth, frame.coordHeight, frame.afLeft,
+                                    frame.afRight, frame.afTop, frame.afBottom});
     if (outline)
-        drawAfOutline(frame, *outline, afInFocus != 0);
-    frame.setDevicePixelRatio(pixelRatio);
-    view->setImage(frame);
+        drawAfOutline(picture, *outline, frame.inFocus);
+    picture.setDevicePixelRatio(pixelRatio);
+    view->setImage(picture);
+    return true;
 }

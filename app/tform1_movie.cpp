@@ -1,16 +1,12 @@
 // Movie recording: the round "Movie" button, the 250 ms timer with the automatic stop and
 // the spin buttons of the recording limit.
-#include "camera/camera.h"
-#include "driver_text.h"
+#include "exception_display.h"
 #include "movie_timing.h"
-#include "platform/debug_output.h"
 #include "platform/message_loop.h"
-#include "state/shared_state.h"
 #include "tform1.h"
 #include "ui_tform1.h"
 #include "window_globals.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -28,69 +24,63 @@ QString decimal(int32_t value) {
 } // namespace
 
 void TForm1::MovieClick() {
-    const CameraUse use(cameraLifetime);
+    const control::CameraUse use(control_->lifetime());
     if (!use)
         return;
-    showBatteryBar(theCamera->batteryLevel());
-    if (movieRecording)
-        stopRecording(use);
+    control_->reportBattery();
+    if (control_->movieRecording())
+        control_->stopMovie(movieTransferTimeoutMs);
     else
         startRecording();
 }
 
-// Stops the camera, then waits until the movie has arrived on the PC and shows its name, or
-// "transfer error" when it did not (the movie then stays on the camera card).
-void TForm1::stopRecording(const CameraUse& use) {
-    theCamera->stopMovie();
-    if (liveViewRunning)
-        switchLiveViewOff();
-    movieRecording = 0;
-    Timer1->stop();
-    ui->Movie->setBackgroundFill(QColor::fromRgba(kStoppedFill));
-    const bool arrived = waitForMovieTransfer(use);
-    if (!use)
-        return;
-    ui->Label2->setText(arrived ? savedFileName(0) : QStringLiteral("transfer error"));
-}
-
-// Dispatches messages until the movie's transfer is done; false when it failed, when the
-// application quits or the window closes, or when movieTransferTimeoutMs pass after the stop
-// without the transfer ending.
-bool TForm1::waitForMovieTransfer(const CameraUse& use) {
-    const platform::PeriodicWake wake(std::clamp(movieTransferTimeoutMs / 4, 10, 1000));
-    QElapsedTimer sinceStop;
-    sinceStop.start();
-    while (platform::waitMessage()) {
-        if (!use)
-            return false;
-        if (theCamera->getTransferDone())
-            return true;
-        if (theCamera->getTransferFailed())
-            return false;
-        if (sinceStop.hasExpired(movieTransferTimeoutMs)) {
-            platform::debugOutput("movie transfer wait timed out\n");
-            return false;
-        }
-    }
-    return false;
-}
-
+// The limit is read before the camera starts: a limit that is no number raises here, and
+// nothing has started (no recording without its automatic stop and time display).
 void TForm1::startRecording() {
-    theCamera->startMovie();
-    movieRecording = 1;
-    ui->transferprogress->setValue(0);
-    ui->Movie->setBackgroundFill(QColor::fromRgba(kRecordingFill));
-    if (ui->CheckBox1->isChecked())
-        movieTicks =
-            movieTickLimit({parseDecimal(ui->Edit1->text()), parseDecimal(ui->Edit2->text())});
+    const bool automaticStop = ui->CheckBox1->isChecked();
+    const int32_t tickLimit =
+        automaticStop
+            ? movieTickLimit({parseDecimal(ui->Edit1->text()), parseDecimal(ui->Edit2->text())})
+            : 0;
+    control_->startMovie();
+    if (automaticStop)
+        movieTicks = tickLimit;
     stopwatch.restart();
     Timer1->setInterval(kTickInterval);
     Timer1->start();
 }
 
+void TForm1::showMovieStarted() {
+    ui->Movie->setBackgroundFill(QColor::fromRgba(kRecordingFill));
+}
+
+// The recording has stopped; the wait for its movie follows.
+void TForm1::showMovieStopped() {
+    Timer1->stop();
+    ui->Movie->setBackgroundFill(QColor::fromRgba(kStoppedFill));
+}
+
+// A movie asked for elsewhere starts and stops as a click would start and stop it: with the
+// automatic stop and the time display when it starts.
+void TForm1::startMovie() {
+    runHandler([this] {
+        if (!control_->movieRecording())
+            MovieClick();
+    });
+}
+
+void TForm1::stopMovie() {
+    runHandler([this] {
+        if (control_->movieRecording())
+            MovieClick();
+    });
+}
+
+// Inside a wait for a camera the automatic stop, a camera command, is left to the first tick
+// after the wait; the count and the time go on.
 void TForm1::Timer1Timer() {
     movieTicks = countDownTick(movieTicks);
-    if (ui->CheckBox1->isChecked() && movieTicks < 0)
+    if (ui->CheckBox1->isChecked() && movieTicks < 0 && !platform::restrictedDispatchActive())
         MovieClick();
     const qint64 elapsed = stopwatch.isValid() ? stopwatch.elapsed() : 0;
     ui->Label3->setText(recordingTimeText(

@@ -1,24 +1,17 @@
 // The settings lists, their change handlers and the switch between a Kestrel and a Heron
 // camera.
-#include "camera/camera.h"
-#include "driver_text.h"
-#include "heron/heron_tables.h"
-#include "kestrel/kestrel_state.h"
 #include "list_filling.h"
 #include "platform/debug_output.h"
-#include "state/shared_state.h"
 #include "tform1.h"
 #include "ui_tform1.h"
-#include "window_globals.h"
 
-#include <algorithm>
+#include <QSignalBlocker>
+
+using control::Make;
+using control::Setting;
+using control::SettingChoices;
 
 namespace {
-
-// A count from a driver, kept within the table it describes.
-int withinTable(int32_t count, int tableSize) {
-    return std::clamp<int32_t>(count, 0, tableSize);
-}
 
 // Adds the entry and writes it to the debug output as it is, without a line end.
 void appendLogged(QComboBox* list, const QString& text) {
@@ -26,147 +19,117 @@ void appendLogged(QComboBox* list, const QString& text) {
     appendEntry(list, text);
 }
 
-void appendPointerTable(QComboBox* list, const char* const* names, int32_t count, int tableSize) {
-    for (int i = 0; i < withinTable(count, tableSize); ++i)
-        appendLogged(list, driverText(names[i], kSettingNameLength));
+// Fills the list with the camera's entries (each written to the debug output when logged),
+// then selects the current one, which passes it to the camera as a user's choice would.
+void fillList(QComboBox* list, const SettingChoices& choices, bool logged) {
+    emptyList(list);
+    for (const QString& name : choices.names) {
+        if (logged)
+            appendLogged(list, name);
+        else
+            appendEntry(list, name);
+    }
+    selectEntry(list, choices.current);
 }
 
 } // namespace
 
 void TForm1::ISOChange() {
-    const CameraUse use(cameraLifetime);
-    if (use)
-        theCamera->setIso(ui->ISO->currentIndex());
+    control_->select(Setting::Iso, ui->ISO->currentIndex());
 }
 
 void TForm1::CompLevelChange() {
-    const CameraUse use(cameraLifetime);
-    if (!use)
-        return;
-    const int index = ui->CompLevel->currentIndex();
-    theCamera->setQuality(index);
-    imagesPerShot = ui->CompLevel->itemText(index).contains(QLatin1Char('+')) ? 2 : 1;
+    control_->select(Setting::Quality, ui->CompLevel->currentIndex());
 }
 
 void TForm1::Image_SizeChange() {
-    const CameraUse use(cameraLifetime);
-    if (use)
-        theCamera->HeronCamera::setImageSize(ui->Image_Size->currentIndex());
+    control_->select(Setting::ImageSize, ui->Image_Size->currentIndex());
 }
 
 void TForm1::White_BalanceChange() {
-    const CameraUse use(cameraLifetime);
-    if (use)
-        theCamera->setWhiteBalance(ui->White_Balance->currentIndex());
+    control_->select(Setting::WhiteBalance, ui->White_Balance->currentIndex());
 }
 
 void TForm1::LiveAFMainChange() {
-    const CameraUse use(cameraLifetime);
-    if (!use)
-        return;
-    const int index = ui->LiveAFMain->currentIndex();
-    if (theCamera->kestrelActive)
-        theCamera->KestrelCamera::setAfMode(index);
-    else if (theCamera->heronActive)
-        theCamera->HeronCamera::setAfMode(index);
+    control_->select(Setting::AfMode, ui->LiveAFMain->currentIndex());
 }
 
 void TForm1::LiveAFSubChange() {
-    const CameraUse use(cameraLifetime);
-    if (use && theCamera->heronActive)
-        theCamera->HeronCamera::setAfArea(ui->LiveAFSub->currentIndex());
+    control_->select(Setting::AfArea, ui->LiveAFSub->currentIndex());
 }
 
 void TForm1::fillIsoAndQualityLists() {
-    theCamera->listIso();
-    emptyList(ui->ISO);
-    const char* isoNames = theCamera->getIsoNames();
-    for (int i = 0; i < withinTable(theCamera->getIsoCount(), kSettingNameCount); ++i)
-        appendEntry(ui->ISO, driverText(isoNames + kSettingNameLength * i, kSettingNameLength));
-    selectEntry(ui->ISO, theCamera->getIsoIndex() - 1);
-    emptyList(ui->CompLevel);
-    theCamera->listQuality();
-    const char* qualityNames = theCamera->getQualityNames();
-    for (int j = 0; j < withinTable(theCamera->getQualityCount(), kSettingNameCount); ++j)
-        appendLogged(ui->CompLevel,
-                     driverText(qualityNames + kSettingNameLength * j, kSettingNameLength));
-    selectEntry(ui->CompLevel, theCamera->getQualityIndex() - 1);
+    fillList(ui->ISO, control_->choices(Setting::Iso), false);
+    fillList(ui->CompLevel, control_->choices(Setting::Quality), true);
 }
 
 void TForm1::fillKestrelLists() {
-    KestrelCamera& kestrel = *theCamera;
-    emptyList(ui->White_Balance);
-    kestrel.listWhiteBalance();
-    appendPointerTable(ui->White_Balance, whiteBalanceNamePtrs, kestrel.whiteBalanceCount,
-                       kWhiteBalanceNameSlots);
-    selectEntry(ui->White_Balance, kestrel.whiteBalanceCurrent - 1);
-    emptyList(ui->LiveAFMain);
-    kestrel.listAfMode();
-    appendPointerTable(ui->LiveAFMain, afModeNamePtrs, kestrel.afModeCount, kAfModeNameSlots);
-    selectEntry(ui->LiveAFMain, kestrel.afModeCurrent - 1);
+    fillList(ui->White_Balance, control_->choices(Setting::WhiteBalance), true);
+    fillList(ui->LiveAFMain, control_->choices(Setting::AfMode), true);
 }
 
 void TForm1::fillHeronLists() {
-    HeronCamera& heron = *theCamera;
-    emptyList(ui->Image_Size);
-    heron.listImageSize();
-    for (int i = 0; i < withinTable(heron.imageSizeCount, kImageSizeNameCount); ++i)
-        appendLogged(ui->Image_Size, driverText(imageSizeNames[i], kImageSizeNameLength));
-    selectEntry(ui->Image_Size, heron.imageSizeCurrent - 1);
-    emptyList(ui->White_Balance);
-    heron.listWhiteBalance();
-    for (int i = 0; i < withinTable(heron.whiteBalanceCount, kHeronWhiteBalanceNameCount); ++i)
-        appendLogged(ui->White_Balance,
-                     driverText(heronWhiteBalanceNames[i], kHeronWhiteBalanceNameLength));
-    selectEntry(ui->White_Balance, heron.whiteBalanceCurrent - 1);
-    emptyList(ui->LiveAFMain);
-    heron.listAfMode();
-    platform::debugPrintf("0:%d 1:%d\n", static_cast<int>(afModeIds[0]),
-                          static_cast<int>(afModeIds[1]));
-    for (int j = 0; j < withinTable(heron.afModeCount, kAfModeIdCount); ++j) {
-        const uint32_t code = afModeIds[j];
-        appendLogged(ui->LiveAFMain,
-                     code < kHeronAfModeNameCount
-                         ? driverText(heronAfModeNames[code], kHeronAfModeNameLength)
-                         : QString());
-    }
-    selectEntry(ui->LiveAFMain, heron.afModeCurrent);
-    emptyList(ui->LiveAFSub);
-    heron.listAfArea();
-    for (const auto& name : afAreaNames)
-        appendLogged(ui->LiveAFSub, driverText(name, kAfAreaNameLength));
-    selectEntry(ui->LiveAFSub, heron.afAreaCurrent);
+    fillList(ui->Image_Size, control_->choices(Setting::ImageSize), true);
+    fillList(ui->White_Balance, control_->choices(Setting::WhiteBalance), true);
+    fillList(ui->LiveAFMain, control_->choices(Setting::AfMode), true);
+    fillList(ui->LiveAFSub, control_->choices(Setting::AfArea), true);
 }
 
-void TForm1::KestrelClick() {
-    const CameraUse use(cameraLifetime);
-    if (!use || ui->Kestrel->isChecked())
+QComboBox* TForm1::settingList(Setting setting) const {
+    switch (setting) {
+    case Setting::Iso:
+        return ui->ISO;
+    case Setting::Quality:
+        return ui->CompLevel;
+    case Setting::ImageSize:
+        return ui->Image_Size;
+    case Setting::WhiteBalance:
+        return ui->White_Balance;
+    case Setting::AfMode:
+        return ui->LiveAFMain;
+    case Setting::AfArea:
+        return ui->LiveAFSub;
+    }
+    return nullptr;
+}
+
+// A choice made elsewhere moves the list's selection; the camera has it already, so no
+// change handler runs.
+void TForm1::showSelectedSetting(Setting setting, int position) {
+    QComboBox* list = settingList(setting);
+    if (list == nullptr || list->currentIndex() == position)
         return;
-    if (liveViewRunning)
-        switchLiveViewOff();
-    ui->Kestrel->setChecked(true);
-    theCamera->kestrelActive = true;
-    theCamera->heronActive = false;
-    showCameraName();
-    fillIsoAndQualityLists();
-    fillKestrelLists();
-    hideHeronControls(true);
-    showBatteryBar(theCamera->batteryLevel());
-    applyBatteryRule();
+    const QSignalBlocker blocker(list);
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+// The switch is refused while a command runs or a movie records (the command layer decides);
+// a switch during live view ends it.
+void TForm1::KestrelClick() {
+    control_->switchCamera(Make::Kestrel);
 }
 
 void TForm1::HeronClick() {
-    const CameraUse use(cameraLifetime);
-    if (!use || ui->Heron->isChecked())
+    control_->switchCamera(Make::Heron);
+}
+
+// The newly active camera: its name, its lists (each choice passed back to the camera as the
+// fill selects it), the Heron-only controls and the battery.
+void TForm1::showActiveCamera(Make make) {
+    if (make == Make::Kestrel) {
+        ui->Kestrel->setChecked(true);
+        showCameraName();
+        fillIsoAndQualityLists();
+        fillKestrelLists();
+        hideHeronControls(true);
+        control_->reportBattery();
+        applyBatteryRule();
         return;
-    if (liveViewRunning)
-        switchLiveViewOff();
+    }
     ui->Heron->setChecked(true);
-    theCamera->heronActive = true;
-    theCamera->kestrelActive = false;
     hideHeronControls(false);
     showCameraName();
     fillIsoAndQualityLists();
     fillHeronLists();
-    showBatteryBar(theCamera->batteryLevel());
+    control_->reportBattery();
 }

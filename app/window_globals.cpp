@@ -2,6 +2,4 @@
 
 TForm1* Form1 = nullptr;
 TForm2* Form2 = nullptr;
-Camera* theCamera = nullptr;
-int32_t movieRecording = 0;
 int32_t movieTicks = kInitialMovieTicks;

@@ -2,19 +2,16 @@
 // UI thread only.
 #pragma once
 
+#include "control/camera_globals.h"
+
 #include <cstdint>
 
 class TForm1;
 class TForm2;
-class Camera;
 
 // The main window and the live-view window; each constructor stores itself here.
 extern TForm1* Form1;
 extern TForm2* Form2;
-// The camera facade, from the main window's construction until its close.
-extern Camera* theCamera;
-// A movie recording runs.
-extern int32_t movieRecording;
 // Timer ticks left before the automatic stop of a recording.
 extern int32_t movieTicks;
 

@@ -5,8 +5,10 @@
 // many frames. Real timing (time factor 1, the camera's 30 frames per second): the frames the
 // window shows per second, and the process's CPU time per second of live view.
 // The same real-timing figures for the simulated Heron camera (the stand-in module alone).
-// Options: --quick leaves out the memory run, --real-timing runs only the real-timing part,
-// --snapshots DIR saves what the live-view window showed.
+// Each measurement must have decoded and shown the frames it counts; else the benchmark ends
+// with status 1 and the reason.
+// Options: --quick runs each part briefly (few frames, short real timing), --real-timing runs
+// only the real-timing part, --snapshots DIR saves what the live-view window showed.
 #include "bench_support.h"
 #include "camera/camera.h"
 #include "camera_remote_application.h"
@@ -33,24 +35,39 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPhaseFrames = 300;
-constexpr int kLoopFrames = 600;
-constexpr int kLoopRuns = 3;
-constexpr int kMemoryFrames = 10000;
+struct Plan {
+    int plainRounds; // decodes of each of the kPlainFrames frames per timed run
+    int phaseFrames;
+    int loopFrames;
+    int loopRuns;
+    int memoryFrames;
+    int warmUpMs;
+    int realTimeMs;
+};
+
+constexpr Plan kFull{10, 300, 600, 3, 10000, 1500, 6000};
+constexpr Plan kQuick{1, 20, 40, 1, 400, 600, 600};
 constexpr double kCameraFramesPerSecond = 30;
-constexpr int kWarmUpMs = 1500;
-constexpr int kRealTimeMs = 6000;
+constexpr int kPlainFrames = 30;
+// Frames the window's loop may fetch without showing them (the last one, as the loop ends).
+constexpr int kUnshownFrames = 2;
 
 struct FrameSize {
     int width;
     int height;
 };
+
+std::string sizeText(FrameSize size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -81,23 +98,35 @@ void closeWindows() {
     delete Form1;
 }
 
-// Seconds per frame of a plain decode of the frames the camera delivers.
-double plainDecodeSeconds() {
+// Seconds per frame of a plain decode of the frames the camera delivers; each decode must give
+// the frame's pixels.
+double plainDecodeSeconds(FrameSize size, int rounds) {
     std::vector<std::vector<unsigned char>> frames;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < kPlainFrames; ++i) {
         if (liveViewStreamRef != nullptr)
             theCamera->releaseKcsRef(liveViewStreamRef);
+        liveViewStreamRef = nullptr;
         theCamera->getLiveViewImage();
+        requireValid(theCamera->getLiveViewSize() > 0, "the camera delivered no frame");
         frames.emplace_back(theCamera->getLiveViewBuffer(),
                             theCamera->getLiveViewBuffer() + theCamera->getLiveViewSize());
     }
     std::vector<unsigned char> pixels;
-    const double seconds = bestSeconds(3, [&] {
-        for (int round = 0; round < 10; ++round)
-            for (const auto& frame : frames)
-                decodeJpegPlain(frame.data(), frame.size(), pixels);
-    });
-    return seconds / (10.0 * frames.size());
+    int decoded = 0;
+    const double seconds = bestSeconds(
+        3,
+        [&] {
+            for (int round = 0; round < rounds; ++round)
+                for (const auto& frame : frames)
+                    decoded += decodeJpegPlain(frame.data(), frame.size(), pixels) ? 1 : 0;
+        },
+        [&] { decoded = 0; },
+        [&] {
+            requireValid(decoded == rounds * kPlainFrames &&
+                             pixels.size() == std::size_t{4} * size.width * size.height,
+                         "the plain decode did not decode every " + sizeText(size) + " frame");
+        });
+    return seconds / (static_cast<double>(rounds) * frames.size());
 }
 
 struct Phases {
@@ -107,22 +136,25 @@ struct Phases {
     double display = 0;
 };
 
-// The window's cycle taken apart: the same calls, each timed on its own.
-Phases phaseSeconds() {
+// The window's cycle taken apart: the same calls, each timed on its own. Every frame must be
+// fetched and decoded to the size of the view.
+Phases phaseSeconds(int frames) {
     Phases total;
     ImageView* view = Form2->Image1();
-    for (int i = 0; i < kPhaseFrames; ++i) {
+    for (int i = 0; i < frames; ++i) {
         auto start = Clock::now();
         if (liveViewStreamRef != nullptr)
             theCamera->releaseKcsRef(liveViewStreamRef);
         liveViewStreamRef = nullptr;
         theCamera->getLiveViewImage();
         total.fetch += secondsSince(start);
+        requireValid(theCamera->getLiveViewSize() > 0, "the camera delivered no frame");
 
         start = Clock::now();
         QImage frame = decodeLiveViewFrame(theCamera->getLiveViewBuffer(),
                                            theCamera->getLiveViewSize(), view->size());
         total.decode += secondsSince(start);
+        requireValid(frame.size() == view->size(), "a frame was not decoded to the view's size");
 
         start = Clock::now();
         const auto outline = kestrelAfOutline(view->size(), frame.size(),
@@ -138,14 +170,30 @@ Phases phaseSeconds() {
         total.display += secondsSince(start);
     }
     for (double* phase : {&total.fetch, &total.decode, &total.draw, &total.display})
-        *phase /= kPhaseFrames;
+        *phase /= frames;
     return total;
 }
 
+// Counts the paints of the live-view picture: each new frame is painted once.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // Runs the window's own live-view loop for a number of frames; calls sample after each
-// frame with the frame count. Returns seconds per frame.
+// frame with the frame count. Returns seconds per frame. The loop must have shown the frames
+// it fetched.
 double runWindowLoop(int frames, const std::function<void(int)>& sample = {}) {
     const int first = framesFetched();
+    PaintCounter counter;
+    Form2->Image1()->installEventFilter(&counter);
     QTimer watcher;
     watcher.setInterval(0);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -158,7 +206,13 @@ double runWindowLoop(int frames, const std::function<void(int)>& sample = {}) {
     watcher.start();
     const auto start = Clock::now();
     Form1->LiveViewClick();
-    return secondsSince(start) / (framesFetched() - first);
+    const double seconds = secondsSince(start);
+    Form2->Image1()->removeEventFilter(&counter);
+    const int fetched = framesFetched() - first;
+    requireValid(fetched >= frames && counter.paints >= fetched - kUnshownFrames,
+                 "the window's loop showed " + std::to_string(counter.paints) + " of " +
+                     std::to_string(fetched) + " frames");
+    return seconds / fetched;
 }
 
 // Saves what the live-view window shows, to look at what was measured.
@@ -177,19 +231,6 @@ double processCpuSeconds() {
     return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
-// Counts the paints of the live-view picture: each new frame is painted once.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 struct Sample {
     int paints;
     double cpu;
@@ -198,23 +239,26 @@ struct Sample {
 
 // The window's live view at the camera's own pace, with the program's real sleeps: after a
 // warm-up (the camera's start-up), the frames shown per second and the CPU time per second.
-void benchRealTiming(FrameSize size) {
+void benchRealTiming(FrameSize size, const Plan& plan) {
     const auto noSleepHook = platform::setSleepHook({});
     openWindows(size, true);
     PaintCounter counter;
     Form2->Image1()->installEventFilter(&counter);
-    Sample first{};
-    Sample last{};
+    std::optional<Sample> first;
+    std::optional<Sample> last;
     const auto sample = [&] { return Sample{counter.paints, processCpuSeconds(), Clock::now()}; };
-    QTimer::singleShot(kWarmUpMs, [&] { first = sample(); });
-    QTimer::singleShot(kWarmUpMs + kRealTimeMs, [&] {
+    QTimer::singleShot(plan.warmUpMs, [&] { first = sample(); });
+    QTimer::singleShot(plan.warmUpMs + plan.realTimeMs, [&] {
         last = sample();
         Form1->LiveViewClick();
     });
     Form1->LiveViewClick();
-    const double seconds = std::chrono::duration<double>(last.at - first.at).count();
-    const double shown = (last.paints - first.paints) / seconds;
-    const double cpuShare = (last.cpu - first.cpu) / seconds;
+    requireValid(first && last, "live view at real timing ended before its measurement");
+    const double seconds = std::chrono::duration<double>(last->at - first->at).count();
+    requireValid(last->paints > first->paints,
+                 "live view at real timing showed no frame in " + sizeText(size));
+    const double shown = (last->paints - first->paints) / seconds;
+    const double cpuShare = (last->cpu - first->cpu) / seconds;
     std::printf("%s %dx%d at real timing (the camera's %.0f frames/s), over %.1f s:\n",
                 heronCamera != nullptr ? "Heron" : "Kestrel", size.width, size.height,
                 kCameraFramesPerSecond, seconds);
@@ -226,40 +270,44 @@ void benchRealTiming(FrameSize size) {
     platform::setSleepHook(noSleepHook);
 }
 
-void benchSize(FrameSize size, bool measureMemory, const QString& snapshotDirectory) {
+void benchSize(FrameSize size, const Plan& plan, bool measureMemory,
+               const QString& snapshotDirectory) {
     openWindows(size);
     Form2->show();
     theCamera->liveViewOn();
-    const double plain = plainDecodeSeconds();
-    const Phases phases = phaseSeconds();
+    const double plain = plainDecodeSeconds(size, plan.plainRounds);
+    const Phases phases = phaseSeconds(plan.phaseFrames);
     theCamera->liveViewOff();
-    double cycle = runWindowLoop(kLoopFrames);
-    for (int run = 1; run < kLoopRuns; ++run)
-        cycle = std::min(cycle, runWindowLoop(kLoopFrames));
+    double cycle = runWindowLoop(plan.loopFrames);
+    for (int run = 1; run < plan.loopRuns; ++run)
+        cycle = std::min(cycle, runWindowLoop(plan.loopFrames));
 
     std::printf("%dx%d: %.0f frames/s in the window's loop; plain decode %.3f ms\n", size.width,
                 size.height, 1.0 / cycle, plain * 1e3);
-    std::printf("  cycle   %.3f ms  ratio %.2f%s\n", cycle * 1e3, cycle / plain,
+    std::printf("  cycle   %.3f ms  ratio %.2f%s\n", cycle * 1e3, ratio(cycle, plain),
                 size.width == 1024 ? " (goal <= 1.5)" : "");
-    std::printf("  fetch   %.3f ms  ratio %.2f\n", phases.fetch * 1e3, phases.fetch / plain);
-    std::printf("  decode  %.3f ms  ratio %.2f\n", phases.decode * 1e3, phases.decode / plain);
+    std::printf("  fetch   %.3f ms  ratio %.2f\n", phases.fetch * 1e3, ratio(phases.fetch, plain));
+    std::printf("  decode  %.3f ms  ratio %.2f\n", phases.decode * 1e3,
+                ratio(phases.decode, plain));
     std::printf("  draw    %.3f ms  ratio %.2f\n", phases.draw * 1e3, phases.draw / plain);
-    std::printf("  display %.3f ms  ratio %.2f\n", phases.display * 1e3, phases.display / plain);
+    std::printf("  display %.3f ms  ratio %.2f\n", phases.display * 1e3,
+                ratio(phases.display, plain));
     saveSnapshot(snapshotDirectory, size);
 
     if (measureMemory) {
         std::size_t early = 0;
         std::size_t late = 0;
-        runWindowLoop(kMemoryFrames, [&](int seen) {
-            if (early == 0 && seen >= kMemoryFrames / 10)
+        runWindowLoop(plan.memoryFrames, [&](int seen) {
+            if (early == 0 && seen >= plan.memoryFrames / 10)
                 early = residentBytes();
-            if (seen >= kMemoryFrames)
+            if (seen >= plan.memoryFrames)
                 late = residentBytes();
         });
+        requireValid(early != 0 && late != 0, "no resident memory read during live view");
         std::printf(
             "  resident memory over %d frames: %.1f MB at frame %d, %.1f MB at the end (%+.1f %%, "
             "goal within 5 %%)\n",
-            kMemoryFrames, early / 1e6, kMemoryFrames / 10, late / 1e6,
+            plan.memoryFrames, early / 1e6, plan.memoryFrames / 10, late / 1e6,
             100.0 * (static_cast<double>(late) - early) / early);
     }
     closeWindows();
@@ -267,21 +315,16 @@ void benchSize(FrameSize size, bool measureMemory, const QString& snapshotDirect
 
 // Live view of the Heron camera alone at real timing: its module linked into a working
 // directory of its own, from where the program loads it.
-void benchHeronRealTiming(FrameSize size) {
-    const auto directory = std::filesystem::temp_directory_path() / "camera-remote-live-view-bench";
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    std::filesystem::create_symlink(HERON_MODULE_PATH, directory / "heron.hmd");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(directory);
+void benchHeronRealTiming(FrameSize size, const Plan& plan) {
+    enterScratchDirectory(std::filesystem::temp_directory_path() / "camera-remote-live-view-bench");
+    std::filesystem::create_symlink(HERON_MODULE_PATH, "heron.hmd");
     heronCamera = heron_sim::attach(HERON_MODULE_PATH);
+    requireValid(heronCamera != nullptr, "the Heron module cannot be controlled");
     heronCamera->reset();
     heronCamera->setTimeFactor(1);
     heronCamera->setLiveViewSize(size.width, size.height);
-    benchRealTiming(size);
+    benchRealTiming(size, plan);
     heronCamera = nullptr;
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(directory);
 }
 
 } // namespace
@@ -293,16 +336,16 @@ int main(int argc, char** argv) {
     platform::setStdoutSink([](std::string_view) {});
     platform::setSleepHook([](int) {});
     const QStringList arguments = QCoreApplication::arguments();
-    const bool quick = arguments.contains(QStringLiteral("--quick"));
+    const Plan& plan = arguments.contains(QStringLiteral("--quick")) ? kQuick : kFull;
     const qsizetype snapshotAt = arguments.indexOf(QStringLiteral("--snapshots"));
     const QString snapshots =
         snapshotAt > 0 && snapshotAt + 1 < arguments.size() ? arguments[snapshotAt + 1] : QString();
     const bool realTimingOnly = arguments.contains(QStringLiteral("--real-timing"));
     for (FrameSize size : {FrameSize{640, 360}, FrameSize{1024, 576}, FrameSize{1920, 1080}})
         if (!realTimingOnly)
-            benchSize(size, !quick && size.width == 1024, snapshots);
+            benchSize(size, plan, size.width == 1024, snapshots);
     for (FrameSize size : {FrameSize{1024, 576}, FrameSize{1920, 1080}})
-        benchRealTiming(size);
-    benchHeronRealTiming(FrameSize{1024, 576});
+        benchRealTiming(size, plan);
+    benchHeronRealTiming(FrameSize{1024, 576}, plan);
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "capability_access.h"
 
 #include "heron_state.h"
-#include "platform/sleep.h"
+#include "platform/clock.h"
 #include "platform/standard_output.h"
 #include "state/shared_state.h"
+#include "wait_pacer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -20,15 +22,12 @@ struct CommandState {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kPollSleepMs = 10;
 constexpr int kCapabilityCountRetries = 100;
 // More capabilities than any camera has: a count beyond it is taken as a broken answer.
 constexpr uint32_t kMostCapabilities = 4096;
 
 std::chrono::milliseconds waitLimit{30000};
-Clock::time_point lastActivity = Clock::now();
+platform::SteadyTime lastSign = platform::steadyNow();
 
 std::unordered_map<uint64_t, std::unique_ptr<CommandState>>& commands() {
     static std::unordered_map<uint64_t, std::unique_ptr<CommandState>> pending;
@@ -114,7 +113,7 @@ void discardPendingCommands() {
 }
 
 void noteModuleActivity() {
-    lastActivity = Clock::now();
+    lastSign = platform::steadyNow();
 }
 
 void setCompletionWaitLimit(std::chrono::milliseconds limit) {
@@ -138,11 +137,12 @@ bool completionSucceeded(int32_t result) {
     return startAccepted(result);
 }
 
+// The wait begins with the command; the quiet time counts from it or from the module's latest
+// sign after it, whichever is later.
 int waitCompletion(uint64_t nodeSerial, const PendingCommand& pending, uint32_t target) {
-    const uint64_t serial = nodeSerial;
-    noteModuleActivity();
+    WaitPacer pacer;
     while (pending.completions() < target) {
-        RefObj* live = liveNode(serial);
+        RefObj* live = liveNode(nodeSerial);
         if (live == nullptr)
             return 0;
         if (!pollAccepted(
@@ -150,9 +150,9 @@ int waitCompletion(uint64_t nodeSerial, const PendingCommand& pending, uint32_t 
             return 0;
         if (pending.completions() >= target)
             break;
-        if (Clock::now() - lastActivity > waitLimit)
+        if (platform::steadyNow() - std::max(pacer.started(), lastSign) > waitLimit)
             return 0;
-        platform::sleepMs(kPollSleepMs);
+        pacer.pause();
     }
     return 1;
 }

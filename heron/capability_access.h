@@ -1,9 +1,10 @@
 // Blocking operations over the Heron module's asynchronous commands. Each sends its command
-// with completionProc and a fresh CompletionRecord, then polls the module, sleeping 10 ms
-// between polls, until the completion has been counted. Operations return 1 for success and
-// 0 for failure (also for a null node). UI thread only; the module's procedures (events, progress,
-// data) run inside the polls and may change the object tree, so nothing here holds a node across a
-// wait without finding it again.
+// with completionProc and a fresh CompletionRecord, then polls the module, paced by a WaitPacer
+// (10 ms sleeps; the windows paint and answer their close once the wait lasts a moment), until
+// the completion has been counted. Operations return 1 for success and 0 for failure (also for
+// a null node). UI thread only; the module's procedures (events, progress, data) run inside the
+// polls and may change the object tree, so nothing here holds a node across a wait without
+// finding it again.
 #pragma once
 
 #include "ref_obj.h"
@@ -61,9 +62,11 @@ void completionProc(DeviceObject* object, uint32_t command, uint32_t param, uint
 // Forgets the commands whose completion never came; only once the module is unloaded.
 void discardPendingCommands();
 
-// Any procedure the module calls counts as a sign of life for the waits.
+// Any procedure the module calls counts as a sign of life for the waits; so does the answer
+// to a module's question, so that the time the user takes to answer is left out.
 void noteModuleActivity();
-// Longest time a wait goes on without any sign from the module before it gives up.
+// Longest time a wait goes on without any sign from the module, counted from its command,
+// before it gives up.
 void setCompletionWaitLimit(std::chrono::milliseconds limit);
 
 // Size of the record data types that travel through PendingCommand::data().

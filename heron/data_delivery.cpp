@@ -106,12 +106,12 @@ void handToWindow(DeliveryRecord& record) {
     record.buffer = nullptr;
 }
 
-// The last piece arrived: the file kept under its name (its name recorded for file data), or
-// the buffer handed to the window.
+// The last piece arrived: the file given its numbered name (recorded for file data), or the
+// buffer handed to the window.
 int32_t completePicture(DeliveryRecord& record, const DataInfo& info) {
     if (record.file) {
-        const std::string name = record.file->name();
         const bool kept = record.file->keep();
+        const std::string name = record.file->name();
         record.file.reset();
         if (!kept)
             return HMD_ERR_FILE_CREATE;

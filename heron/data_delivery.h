@@ -1,6 +1,6 @@
 // The data procedure that takes a picture delivered piece by piece by the module: into one
-// buffer that it leaves for the window at the last piece (memory delivery), or straight into
-// a numbered file that stands complete under its name at the last piece (file delivery).
+// buffer that it leaves for the window at the last piece (memory delivery), or into a hidden
+// partial file that takes its numbered name at the last piece (file delivery).
 // UI thread only: the module calls it inside the driver's polls.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "heron_module.h"
 #include "heron_tables.h"
 #include "ref_obj.h"
+#include "state/wait_limits.h"
 
 #include <cstdint>
 #include <vector>
@@ -79,8 +80,10 @@ class HeronCamera {
     int32_t afAreaCount = 3;
     int32_t afAreaCurrent = 0;
 
-    // Longest time a capture waits for the camera to report its new picture.
-    int itemWaitLimitMs = 20000;
+    // Longest time a capture waits for the camera to report each picture of its shot, and a
+    // movie stop for the camera to report the movie.
+    int itemWaitLimitMs = kPictureWaitLimitMs;
+    int movieWaitLimitMs = kMovieWaitLimitMs;
 
   protected:
     // The camera's node, found again by its id (the module's events may have replaced it);
@@ -100,12 +103,14 @@ class HeronCamera {
 
     bool openModule();
     void openCamera();
+    void closeOtherSources();
     void releaseModuleNode();
 
     bool releaseShutter(uint32_t command);
     void captureAndDownload();
     void downloadLoop();
-    uint32_t waitForNewItem(const std::vector<uint32_t>& before, Say say);
+    uint32_t waitForNewItem(const std::vector<uint32_t>& before, int limitMs, Say say);
+    bool shotLeftOnCamera();
     // toFile: the picture goes to a numbered file, else into memory for the window.
     Fetch fetchPicture(bool toFile);
     Fetch transferImage(uint32_t itemId, bool toFile);
@@ -118,13 +123,19 @@ class HeronCamera {
     void setPosition(uint32_t capability, int32_t position);
     void switchLiveView(uint32_t on);
     bool readSwitch(uint32_t capability);
+    void countLiveViewFailure();
+    void endLiveViewFailures();
     bool stopRecording();
     MovieCopy stopAndCopyMovie();
     MovieCopy copyMovie(RefObj* movie, uint32_t capability);
 
     uint32_t sourceId = 0;
+    // Live-view fetches that failed in a row since the last frame.
+    uint32_t liveViewFailures = 0;
     std::vector<uint32_t> itemsBeforeMovie;
     // Items on the camera before the latest shutter, and the shot's items fetched so far.
     std::vector<uint32_t> itemsBeforeShot;
     std::vector<uint32_t> itemsTaken;
+    // The shutter of triggerCapture was released: downloadCaptured has a shot to fetch.
+    bool shutterReleased = false;
 };

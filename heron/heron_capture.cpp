@@ -9,9 +9,9 @@
 #include "object_tree.h"
 #include "platform/debug_output.h"
 #include "platform/message_loop.h"
-#include "platform/sleep.h"
 #include "platform/standard_output.h"
 #include "state/shared_state.h"
+#include "wait_pacer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,11 +19,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr uint32_t kSaveToMemory = HMD_SAVE_TO_MEMORY;
 constexpr int kAfterShutterMs = 800;
-constexpr int kWakeMs = 100;
+constexpr int kPausesAfterShutter = kAfterShutterMs / WaitPacer::kPauseMs;
 
 bool contains(const std::vector<uint32_t>& ids, uint32_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -42,30 +40,33 @@ void listItems(const std::vector<uint32_t>& ids, Say say) {
         platform::stdPrintf("0. Exit\nSelect (1-%d, 0)\n>", static_cast<int>(ids.size()));
 }
 
-// Pumps the window's messages until the picture's transfer is marked done or the
-// application quits (the window closed meanwhile); false on quit, so that the shot's further
-// pictures stay on the camera. A transfer already done lets the pending messages run.
+// The picture's transfer ends inside its completion wait (the module delivers only within
+// the polls): the windows get their pending paint and close, nothing else, and the wait is
+// over. False when the transfer is not marked done or the window closed meanwhile, so that
+// the shot's further pictures stay on the camera.
 bool waitForTransfered() {
-    if (transfered) {
-        platform::processPendingMessages();
-        return !platform::quitRequested();
-    }
-    platform::PeriodicWake wake(kWakeMs);
-    while (platform::waitMessage()) {
-        if (platform::quitRequested())
-            return false;
-        if (transfered)
-            return true;
-    }
-    return false;
+    platform::RestrictedDispatch dispatch;
+    dispatch.dispatch();
+    return transfered != 0 && !platform::quitRequested();
+}
+
+// The camera's time to store the shot, paced like any wait for the module; cut short when the
+// window closes.
+void pauseAfterShutter() {
+    WaitPacer pacer;
+    for (int pause = 0; pause < kPausesAfterShutter && !platform::quitRequested(); ++pause)
+        pacer.pause();
 }
 
 } // namespace
 
+// A two-file quality writes the shot's first picture to a file: its name goes to the first
+// entry of savedFileNames, as with a capture to file.
 void HeronCamera::takePicture() {
     fileto = 0;
     captureOk = 0;
     transfered = 0;
+    lastFileIndex = 0;
     captureAndDownload();
 }
 
@@ -82,10 +83,14 @@ void HeronCamera::takePictureToFile() {
 void HeronCamera::triggerCapture() {
     captureOk = 0;
     lastFileIndex = 0;
-    releaseShutter(kCapability_CaptureToMemory);
+    shutterReleased = releaseShutter(kCapability_CaptureToMemory);
 }
 
+// A shutter that was refused or failed made no picture: nothing to wait for.
 void HeronCamera::downloadCaptured() {
+    if (!shutterReleased)
+        return;
+    shutterReleased = false;
     downloadLoop();
 }
 
@@ -95,12 +100,13 @@ void HeronCamera::captureAndDownload() {
         return;
     if (RefObj* source = findSource())
         pollModule(source);
-    platform::sleepMs(kAfterShutterMs);
+    pauseAfterShutter();
     downloadLoop();
 }
 
 // The camera keeps the next pictures in its memory; the items already on the camera are
-// remembered, so that only the shot's own pictures are fetched.
+// remembered, so that only the shot's own pictures are fetched. False, with "cature error",
+// when the camera refused the shutter or failed it in its completion.
 bool HeronCamera::releaseShutter(uint32_t command) {
     itemsTaken.clear();
     itemsBeforeShot.clear();
@@ -129,10 +135,11 @@ int HeronCamera::capStartAndWait(RefObj* node, uint32_t capability) {
     return completionSucceeded(pending.result()) ? 1 : 0;
 }
 
-// Each picture of the shot: fetched, then the window's messages pumped until its transfer is
-// marked done. A picture that was not delivered fails the capture. A capture into memory keeps
-// only the shot's last picture there, for the window: the pictures before it (the raw file of
-// a two-file quality) go to files, since the window shows one picture only.
+// Each picture of the shot: fetched, then the windows' pending paint and close let through
+// before the next. A picture that was not delivered fails the capture, and so does a picture of the
+// shot left on the camera after the expected ones. A capture into memory keeps only the shot's
+// last picture there, for the window: the pictures before it (the raw file of a two-file
+// quality) go to files, since the window shows one picture only.
 void HeronCamera::downloadLoop() {
     for (int32_t n = std::max<int32_t>(imagesPerShot, 1); n > 0; --n) {
         const Fetch fetched = fetchPicture(fileto == 1 || n > 1);
@@ -148,13 +155,31 @@ void HeronCamera::downloadLoop() {
             return;
         }
     }
+    if (shotLeftOnCamera()) {
+        platform::debugOutput("picture of the shot left on the camera\n");
+        captureOk = 0;
+        return;
+    }
     captureOk = 1;
 }
 
+// Whether the camera lists a new item that the shot did not fetch: a shot that made more files
+// than expected (a quality that could not be read). A list that cannot be read tells nothing.
+bool HeronCamera::shotLeftOnCamera() {
+    RefObj* source = findSource();
+    std::vector<uint32_t> ids;
+    if (source == nullptr || readIdList(source, kCapability_Children, ids) != IdList::Read)
+        return false;
+    return std::any_of(ids.begin(), ids.end(), [this](uint32_t id) {
+        return !contains(itemsBeforeShot, id) && !contains(itemsTaken, id);
+    });
+}
+
 // The first item that is not among those before and was not fetched yet; 0 when the camera
-// reports none within the time limit. The ids read are listed through say.
-uint32_t HeronCamera::waitForNewItem(const std::vector<uint32_t>& before, Say say) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(itemWaitLimitMs);
+// reports none within limitMs, or when the window closes meanwhile. The ids read are listed
+// through say.
+uint32_t HeronCamera::waitForNewItem(const std::vector<uint32_t>& before, int limitMs, Say say) {
+    WaitPacer pacer;
     for (;;) {
         RefObj* source = findSource();
         if (source == nullptr)
@@ -174,10 +199,13 @@ uint32_t HeronCamera::waitForNewItem(const std::vector<uint32_t>& before, Say sa
             }
         }
         platform::debugOutput("There is no item.\n");
-        if (Clock::now() > deadline) {
+        if (platform::quitRequested())
+            return 0;
+        if (pacer.elapsed() >= std::chrono::milliseconds(limitMs)) {
             platform::debugOutput("no new item from the camera\n");
             return 0;
         }
+        pacer.pause();
     }
 }
 
@@ -189,7 +217,7 @@ HeronCamera::Fetch HeronCamera::fetchPicture(bool toFile) {
     }
     if (children->type != HMD_CAP_TYPE_LIST || !(children->operations & HMD_OP_GET))
         return Fetch::Failed;
-    const uint32_t itemId = waitForNewItem(itemsBeforeShot, sayDebug);
+    const uint32_t itemId = waitForNewItem(itemsBeforeShot, itemWaitLimitMs, sayDebug);
     if (itemId == 0)
         return Fetch::Failed;
     itemsTaken.push_back(itemId);

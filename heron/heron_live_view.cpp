@@ -64,7 +64,24 @@ void HeronCamera::liveViewOn() {
 }
 
 void HeronCamera::liveViewOff() {
+    endLiveViewFailures();
     switchLiveView(0);
+}
+
+// A run of failed fetches (a camera starting live view answers busy for a while) is said
+// once when it starts and once, with its length, when it ends.
+void HeronCamera::countLiveViewFailure() {
+    if (liveViewFailures == 0)
+        platform::debugOutput("can't download live view data\n");
+    ++liveViewFailures;
+}
+
+void HeronCamera::endLiveViewFailures() {
+    if (liveViewFailures == 0)
+        return;
+    platform::debugPrintf("live view downloads failed in a row: %u\n",
+                          static_cast<unsigned>(liveViewFailures));
+    liveViewFailures = 0;
 }
 
 // A frame that cannot be fetched leaves no frame: the window shows nothing and frees nothing.
@@ -72,10 +89,11 @@ void HeronCamera::getLiveViewImage() {
     const uint32_t headerSize = cameratype == HMD_CAMERA_TYPE_WITH_HEADER ? kFrameHeaderSize : 0;
     CapArray array{};
     if (!capFetchArray(findSource(), kCapability_LiveViewFrame, array)) {
-        platform::debugOutput("can't download live view data");
+        countLiveViewFailure();
         dropFrame(*this);
         return;
     }
+    endLiveViewFailures();
     const uint64_t size = uint64_t{array.count} * array.elementSize;
     liveViewBlock = reinterpret_cast<void*>(static_cast<uintptr_t>(array.data));
     if (size <= headerSize) {

@@ -1,6 +1,7 @@
 // HeronCamera movies: recording on and off, and the copy of the recorded movie from the camera
-// to a numbered file through a fixed 5 MiB buffer, cancelled by Ctrl+C. The movie is deleted on
-// the camera only once its copy is complete.
+// through a fixed 5 MiB buffer into a hidden partial file that takes its numbered name when the
+// copy ends, cancelled by Ctrl+C. The movie is deleted on the camera only once its copy is
+// complete.
 #include "heron_camera.h"
 
 #include "capability_access.h"
@@ -12,6 +13,7 @@
 #include "platform/interrupt_flag.h"
 #include "state/fixed_text.h"
 #include "state/shared_state.h"
+#include "wait_pacer.h"
 
 #include <csignal>
 #include <cstddef>
@@ -93,7 +95,7 @@ HeronCamera::MovieCopy HeronCamera::stopAndCopyMovie() {
     if (children->type != HMD_CAP_TYPE_LIST || !(children->operations & HMD_OP_GET))
         return MovieCopy::Failed;
     itemsTaken.clear();
-    const uint32_t itemId = waitForNewItem(itemsBeforeMovie, sayStdout);
+    const uint32_t itemId = waitForNewItem(itemsBeforeMovie, movieWaitLimitMs, sayStdout);
     if (itemId == 0)
         return MovieCopy::Failed;
     RefObj* item =
@@ -125,7 +127,8 @@ int HeronCamera::downloadMovie(RefObj* movie, uint32_t capability) {
 }
 
 // Asks the movie's size, then reads it chunk by chunk into the file until it is whole or the
-// user cancels. A copy that fails leaves no file; a cancelled one keeps what it copied.
+// user cancels. A copy that fails leaves no file; a cancelled one keeps what it copied under
+// the numbered name.
 HeronCamera::MovieCopy HeronCamera::copyMovie(RefObj* movie, uint32_t capability) {
     const platform::SignalGuard interrupt(SIGINT, consoleCtrlHandler);
     const CancelFlagReset resetCancel;
@@ -144,7 +147,9 @@ HeronCamera::MovieCopy HeronCamera::copyMovie(RefObj* movie, uint32_t capability
         return MovieCopy::Failed;
     }
     platform::debugOutput("Please press the Ctrl+C to cancel.\n");
+    WaitPacer copying;
     while (record.offset < total && movieCancelled.load() == 0) {
+        copying.dispatch();
         if (!capGetArray(liveNode(serial), capability, HMD_DATA_MOVIE_READ_PTR, record,
                          offsetof(MovieReadRecord, buffer), buffer))
             return MovieCopy::Failed;
@@ -163,12 +168,13 @@ HeronCamera::MovieCopy HeronCamera::copyMovie(RefObj* movie, uint32_t capability
         record.size = 0;
         capGetArray(liveNode(serial), capability, HMD_DATA_MOVIE_READ_PTR, record,
                     offsetof(MovieReadRecord, buffer), buffer);
-        platform::debugOutput("Get Video image was canceled.\n");
-    } else {
-        platform::debugPrintf("%s was saved.\n", file.name().c_str());
     }
     if (!file.keep())
         return MovieCopy::Failed;
+    if (cancelled)
+        platform::debugOutput("Get Video image was canceled.\n");
+    else
+        platform::debugPrintf("%s was saved.\n", file.name().c_str());
     copyText(savedFileNames[0], file.name().c_str());
     return cancelled ? MovieCopy::Cancelled : MovieCopy::Complete;
 }

@@ -103,6 +103,7 @@ void HeronCamera::openCamera() {
         heronCount = 0;
         return;
     }
+    closeOtherSources();
     capGet(sourceRef, kCapability_CameraType, HMD_DATA_UINT32_PTR, &cameratype, sizeof cameratype);
     platform::debugPrintf("cameratype is %ld\n", static_cast<long>(cameratype));
     char name[HMD_TEXT_LENGTH] = {};
@@ -112,6 +113,17 @@ void HeronCamera::openCamera() {
         copyText(cameraName, name);
     } else {
         platform::debugOutput("get camera name failed\n");
+    }
+}
+
+// Closes the sources other than the camera's: the module's event for another source may have
+// come first and opened it.
+void HeronCamera::closeOtherSources() {
+    uint32_t kept = 0;
+    while (kept < moduleRef->childCount) {
+        const uint32_t id = moduleRef->children[kept]->id;
+        if (id == sourceId || !removeChild(moduleRef, id))
+            ++kept;
     }
 }
 

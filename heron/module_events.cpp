@@ -40,6 +40,9 @@ void childAdded(RefObj* node, NodeKind kind, uint32_t id) {
         notSupported("Event_AddChild", kind);
         return;
     }
+    // The driver uses one camera, the module's first: once a source is open, no other is.
+    if (kind == NodeKind::Module && node->childCount != 0)
+        return;
     RefObj* child = addChildNode(node, id);
     if (child != nullptr && kind != NodeKind::Item)
         enumChildren(child);

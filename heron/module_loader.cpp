@@ -6,18 +6,32 @@
 
 #include <optional>
 
-int findModuleFile(std::string& path) {
+std::string installedModuleFolder = CAMERA_REMOTE_MODULE_DIR;
+
+namespace {
+
+int findModuleIn(const std::string& directory, std::string& path) {
+    const std::optional<std::string> name = platform::findFileEndingWith(directory, ".hmd");
+    if (!name)
+        return 0;
+    path = platform::joinPath(directory, *name);
+    return 1;
+}
+
+int findModuleInWorkingDirectory(std::string& path) {
     const std::optional<std::string> directory = platform::currentDirectory(kModuleDirectoryLimit);
     if (!directory) {
         platform::stdPutLine("The working directory cannot be read (path too long?).");
         return 0;
     }
     platform::stdPrintf("temppath is %s\n", directory->c_str());
-    const std::optional<std::string> name = platform::findFileEndingWith(*directory, ".hmd");
-    if (!name)
-        return 0;
-    path = platform::joinPath(*directory, *name);
-    return 1;
+    return findModuleIn(*directory, path);
+}
+
+} // namespace
+
+int findModuleFile(std::string& path) {
+    return findModuleInWorkingDirectory(path) || findModuleIn(installedModuleFolder, path);
 }
 
 int loadModule(const std::string& path) {

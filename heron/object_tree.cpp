@@ -87,6 +87,27 @@ int removeAllChildren(uint64_t serial) {
     return 0;
 }
 
+// Closes the child's descendants, then the child, and releases it; 0 when one of them cannot
+// be closed or the child went meanwhile.
+int closeChild(uint64_t parentSerial, uint64_t childSerial) {
+    if (!removeAllChildren(childSerial) || !resetCallbacks(liveNode(childSerial)) ||
+        !removeAllChildren(childSerial))
+        return 0;
+    RefObj* child = liveNode(childSerial);
+    if (child == nullptr || !closeObject(child))
+        return 0;
+    // The module's events during the close may have opened children of it: they are closed
+    // too, and those that will not close are released with it.
+    removeAllChildren(childSerial);
+    child = liveNode(childSerial);
+    if (child == nullptr)
+        return 1;
+    if (RefObj* liveParent = liveNode(parentSerial))
+        detachChild(liveParent, child);
+    releaseSubtree(child);
+    return 1;
+}
+
 } // namespace
 
 RefObj* getRefFromId(RefObj* parent, uint32_t id) {
@@ -142,24 +163,9 @@ int removeChild(RefObj* parent, uint32_t id) {
     RefObj* child = getRefFromId(parent, id);
     if (child == nullptr)
         return 0;
-    const uint64_t parentSerial = parent->serial;
     const uint64_t childSerial = child->serial;
-    if (!removeAllChildren(childSerial))
-        return 0;
-    if (!resetCallbacks(liveNode(childSerial)))
-        return 0;
-    if (!removeAllChildren(childSerial))
-        return 0;
-    child = liveNode(childSerial);
-    if (child == nullptr || !closeObject(child))
-        return 0;
-    // The module's callbacks during the close may have removed the child already.
-    if (liveNode(childSerial) == nullptr)
-        return 1;
-    if (RefObj* liveParent = liveNode(parentSerial))
-        detachChild(liveParent, child);
-    releaseNode(child);
-    return 1;
+    // A child that the module's events removed while it was being closed counts as removed.
+    return closeChild(parent->serial, childSerial) || liveNode(childSerial) == nullptr ? 1 : 0;
 }
 
 int closeModuleTree(RefObj* moduleNode) {

@@ -16,8 +16,10 @@ RefObj* getRefFromId(RefObj* parent, uint32_t id);
 RefObj* addChildNode(RefObj* parent, uint32_t id);
 int addChild(RefObj* parent, uint32_t id);
 
-// Closes the first child with that id and, before it, all its descendants; 0 when one of
-// them cannot be closed (the remaining nodes stay in the tree).
+// Closes the first child with that id and, before it, all its descendants (also those that
+// the module's events open meanwhile); 0 when one of them cannot be closed (the remaining
+// nodes stay in the tree). A child that the module's events remove meanwhile counts as
+// removed.
 int removeChild(RefObj* parent, uint32_t id);
 
 // Closes every opened object below the module node and the module object itself. On a

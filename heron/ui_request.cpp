@@ -40,6 +40,11 @@ uint32_t yesNoCancelAnswer(char c) {
     return c == 'C' || c == 'c' ? HMD_ANSWER_CANCEL : yesNoAnswer(c);
 }
 
+// The answer is the module's latest sign for the waits, however long the user took.
+struct AnswerCountsAsSign {
+    ~AnswerCountsAsSign() { noteModuleActivity(); }
+};
+
 std::optional<Question> questionFor(uint32_t type) {
     switch (type) {
     case HMD_UI_OK:
@@ -69,6 +74,7 @@ void showText(uint64_t address) {
 
 uint32_t uiRequestProc(void*, const UiRequest* request) {
     noteModuleActivity();
+    const AnswerCountsAsSign answered;
     if (request == nullptr)
         return HMD_ANSWER_NONE;
     showText(request->prompt);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kcsdk.h"
+#include "state/wait_limits.h"
 
 #include <cstdint>
 
@@ -73,7 +74,7 @@ class KestrelCamera {
     int32_t kestrelCount = 0;
 
     // Longest time a capture waits without any camera event before it gives up.
-    int downloadTimeoutMs = 30000;
+    int downloadTimeoutMs = kPictureWaitLimitMs;
 
   private:
     void prepareCapture();

@@ -1,21 +1,19 @@
 #include "safe_file_name.h"
 
+#include "platform/file_rename.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
+
+using platform::Renamed;
+using platform::renameWithoutReplacing;
 
 constexpr std::size_t kNameMax = 255;
 constexpr int kMostAlternatives = 10000;
 constexpr char kModuleExtension[] = ".hmd";
-
-bool exists(const std::string& name) {
-    return ::access(name.c_str(), F_OK) == 0 || errno != ENOENT;
-}
 
 bool endsWithModuleExtension(const std::string& name) {
     const std::size_t length = sizeof kModuleExtension - 1;
@@ -36,22 +34,6 @@ std::string alternativeName(const std::string& name, int number) {
     return stem.substr(0, kNameMax - std::min(suffix.size(), kNameMax)) + suffix;
 }
 
-enum class Renamed { Done, NameTaken, Failed };
-
-// Gives the file the name unless a file has it already (atomically where the file system
-// can).
-Renamed renameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return Renamed::Done;
-    if (errno == EEXIST)
-        return Renamed::NameTaken;
-    if (errno != EINVAL && errno != ENOSYS)
-        return Renamed::Failed;
-    if (exists(to))
-        return Renamed::NameTaken;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? Renamed::Done : Renamed::Failed;
-}
-
 } // namespace
 
 std::string safeFileName(const std::string& cameraName) {
@@ -68,11 +50,11 @@ std::string partialFileName(const std::string& name) {
     const std::string suffix = ".part";
     const std::string plain =
         prefix + name.substr(0, kNameMax - prefix.size() - suffix.size()) + suffix;
-    if (!exists(plain))
+    if (!platform::nameTaken(plain))
         return plain;
     for (int number = 2; number < kMostAlternatives; ++number) {
         const std::string numbered = alternativeName(plain, number);
-        if (!exists(numbered))
+        if (!platform::nameTaken(numbered))
             return numbered;
     }
     return plain;

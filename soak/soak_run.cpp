@@ -130,6 +130,7 @@ void SoakRun::openWindows() {
     Form1->movieTransferTimeoutMs = kMovieWaitMs;
     theCamera->downloadTimeoutMs = kCaptureWaitMs;
     theCamera->itemWaitLimitMs = kItemWaitMs;
+    theCamera->movieWaitLimitMs = kItemWaitMs;
     setCompletionWaitLimit(kCompletionWait);
     driver_ = std::make_unique<WindowDriver>();
     cancelCopyOnProgress();

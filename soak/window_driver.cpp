@@ -2,6 +2,7 @@
 
 #include "camera/camera.h"
 #include "image_view.h"
+#include "platform/message_loop.h"
 #include "sim_media/content_hash.h"
 #include "state/shared_state.h"
 #include "tform1.h"
@@ -38,7 +39,8 @@ Outcome outcomeOf(const QString& text) {
     return text.isEmpty() ? Outcome::Silent : Outcome::Done;
 }
 
-// Counts the frames the live-view window shows and runs the stages between them.
+// Counts the frames the live-view window shows and runs the stages between them, never
+// inside a wait for a camera (a stage's click would run only after it).
 class StageRunner {
   public:
     explicit StageRunner(std::vector<LiveViewStage> stages) : stages_(std::move(stages)) {
@@ -55,7 +57,8 @@ class StageRunner {
 
   private:
     void poll() {
-        if (QApplication::activeModalWidget() != nullptr || next_ >= stages_.size())
+        if (QApplication::activeModalWidget() != nullptr || next_ >= stages_.size() ||
+            platform::restrictedDispatchActive())
             return;
         const QImage& image = Form2->Image1()->image();
         if (!image.isNull() && image.cacheKey() != lastKey_) {

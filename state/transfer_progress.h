@@ -1,5 +1,5 @@
-// The window's transfer-progress functions that the drivers call while data arrives.
-// Defined by the application (they move the main window's transfer bar).
+// The transfer-progress functions that the drivers call while data arrives.
+// Defined by the command layer (they reach the main window's transfer bar through it).
 #pragma once
 
 #include "kcsdk.h"

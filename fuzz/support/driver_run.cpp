@@ -76,6 +76,7 @@ void runHeron(const std::function<void(HeronCamera&)>& operation, int itemWaitLi
     {
         HeronCamera camera;
         camera.itemWaitLimitMs = itemWaitLimitMs;
+        camera.movieWaitLimitMs = itemWaitLimitMs;
         operation(camera);
         std::free(liveViewBlock);
         liveViewBlock = nullptr;

@@ -1,7 +1,7 @@
 // The window's small pieces: movie timing, the AF outline geometry, the live-view decode
 // scale, the window's place on the screen, the camera lifetime across a close, and list
 // filling without stray change handlers.
-#include "camera_lifetime.h"
+#include "control/camera_lifetime.h"
 #include "errors.h"
 #include "image_decoding.h"
 #include "jpeg_decoder.h"
@@ -16,6 +16,9 @@
 #include <QTest>
 #include <limits>
 #include <optional>
+
+using control::CameraLifetime;
+using control::CameraUse;
 
 namespace {
 
@@ -50,10 +53,12 @@ void AppFunctionsTest::recordingTime_data() {
     QTest::addColumn<int>("ms");
     QTest::addColumn<QString>("text");
     QTest::newRow("12345") << 12345 << "12.345";
-    QTest::newRow("12045") << 12045 << "12.45";
-    QTest::newRow("12005") << 12005 << "12.5";
-    QTest::newRow("zero") << 0 << "0.0";
-    QTest::newRow("whole") << 60000 << "60.0";
+    QTest::newRow("12045") << 12045 << "12.045";
+    QTest::newRow("12450") << 12450 << "12.450";
+    QTest::newRow("12005") << 12005 << "12.005";
+    QTest::newRow("under a second") << 7 << "0.007";
+    QTest::newRow("zero") << 0 << "0.000";
+    QTest::newRow("whole") << 60000 << "60.000";
 }
 
 void AppFunctionsTest::recordingTime() {
@@ -146,8 +151,10 @@ void AppFunctionsTest::outline_data() {
     const QSize control(640, 360);
     QTest::newRow("heron 100x60 centred")
         << true << control << QRect(0, 0, 100, 60) << QSize() << QRectF(270, 150, 100, 60);
-    QTest::newRow("heron no area wide") << true << control << QRect(0, 0, 0, 60) << QSize() << QRectF();
-    QTest::newRow("heron no area high") << true << control << QRect(0, 0, 100, 0) << QSize() << QRectF();
+    QTest::newRow("heron no area wide")
+        << true << control << QRect(0, 0, 0, 60) << QSize() << QRectF();
+    QTest::newRow("heron no area high")
+        << true << control << QRect(0, 0, 100, 0) << QSize() << QRectF();
     QTest::newRow("kestrel coordinates equal the control")
         << false << control << QRect(QPoint(100, 50), QPoint(300, 150)) << control
         << QRectF(100, 50, 200, 100);

@@ -1,10 +1,11 @@
 #include "app_test_support.h"
 
+#include "heron/module_loader.h"
 #include "image_view.h"
 #include "kestrel/kestrel_state.h"
 #include "platform/message_loop.h"
-#include "platform/sleep.h"
 #include "platform/standard_output.h"
+#include "sleep_recorder.h"
 #include "state/shared_state.h"
 #include "tform1.h"
 #include "tform2.h"
@@ -23,6 +24,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QTest>
+#include <optional>
 
 namespace app_test {
 
@@ -45,6 +47,14 @@ std::string& collectedDebugText() {
 heron_sim::Control*& attachedHeron() {
     static heron_sim::Control* control = nullptr;
     return control;
+}
+
+// Sleeps return at once, and the clock of the Heron waits moves on by the time slept, so that
+// they dispatch and reach their limits alike on a quiet and on a busy machine.
+void recordSleeps() {
+    static std::optional<SleepRecorder> recorder;
+    recorder.reset();
+    recorder.emplace();
 }
 
 } // namespace
@@ -71,7 +81,9 @@ void resetProgramState() {
     kestrel_sim::reset();
     kestrel_sim::setTimeFactor(0);
     platform::resetQuit();
-    platform::setSleepHook([](int) {});
+    recordSleeps();
+    // Only the working directory's module counts, whatever is installed on the machine.
+    installedModuleFolder.clear();
     resetSharedValues();
 }
 

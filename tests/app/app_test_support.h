@@ -25,7 +25,8 @@ namespace app_test {
 heron_sim::Control& useHeronModule();
 
 // Back to a fresh program: simulated cameras (no delays), shared values, quit mark, sleeps
-// that return at once, debug output and standard output collected afresh.
+// that return at once (moving the clock of the Heron waits on), debug output and standard
+// output collected afresh.
 void resetProgramState();
 // What the program wrote to the debug output since the reset.
 const std::string& debugText();

@@ -26,6 +26,8 @@ class BothTest : public QObject {
     void failedCaptureShowsCaptureError();
     void eachCameraShootsWithItsOwnQuality_data();
     void eachCameraShootsWithItsOwnQuality();
+    void heronShutterRefusedEndsAtOnce();
+    void heronPictureLeftOnTheCameraIsShown();
 
   private:
     heron_sim::Control* heron_ = nullptr;
@@ -113,6 +115,31 @@ void BothTest::eachCameraShootsWithItsOwnQuality() {
     QVERIFY(kestrel_sim::bufferFileNames().empty());
     QVERIFY(heron_->items().empty());
     QCOMPARE(imagesPerShot, 1);
+}
+
+// The Heron camera refuses its shutter: "Both" does not wait for a Heron picture.
+void BothTest::heronShutterRefusedEndsAtOnce() {
+    heron_->failCommand(HMD_CMD_CAP_START, kCapability_CaptureToMemory, false, HMD_START_REFUSED,
+                        1);
+    click("Both");
+    QCOMPARE(widget<QLabel>("Label1")->text(), QStringLiteral("capture error"));
+    QCOMPARE(widget<QLabel>("Label7")->text(), QStringLiteral("KST_0001.JPG"));
+    QCOMPARE(widget<QLabel>("Label2")->text(), QString());
+    QVERIFY(debugText().find("no new item from the camera\n") == std::string::npos);
+    QVERIFY(heron_->items().empty());
+}
+
+// The Heron camera is active with a raw-and-JPEG quality and a poll of its module fails while
+// "Both" reads that quality: a Heron picture that stays on the camera is shown as a failure.
+void BothTest::heronPictureLeftOnTheCameraIsShown() {
+    click("Heron");
+    auto* qualities = widget<QComboBox>("CompLevel");
+    qualities->setCurrentIndex(qualities->findText(QStringLiteral("+"), Qt::MatchContains));
+    heron_->failPolls(HMD_ERR_BUSY, 1);
+    click("Both");
+    QVERIFY2(heron_->items().empty() ||
+                 widget<QLabel>("Label1")->text() == QStringLiteral("capture error"),
+             "a Heron picture stayed on the camera and no failure was shown");
 }
 
 CAMERA_REMOTE_TEST_MAIN(BothTest)

@@ -1,13 +1,15 @@
 // Closing the main window during each wait of a Heron camera: the capture's message wait, the
-// movie stop's wait, a close asked for while a movie is copied or a command polls, and live
-// view. The wait ends, the handler returns without touching the camera again, whatever reached
-// the PC is complete, and the driver closes every object before the module goes. The module's
-// command polls and the movie copy dispatch no window messages: a close asked for meanwhile
-// comes after them.
+// movie stop's wait, the wait for a picture or movie the camera does not report, a close asked
+// for while a movie is copied or a command polls, and live view. The wait ends, the handler
+// returns without touching the camera again, whatever reached the PC is complete, and the
+// driver closes every object before the module goes. A command in flight completes first: a
+// close answered while the module is polled (once a wait lasts a moment) ends only the waits
+// for something new.
 #include "app_test_support.h"
 #include "camera_remote_application.h"
 #include "heron/heron_state.h"
 #include "sim_media/content_hash.h"
+#include "sleep_recorder.h"
 #include "state/shared_state.h"
 #include "tform1.h"
 #include "window_globals.h"
@@ -25,9 +27,27 @@ namespace {
 
 constexpr uint64_t kLargeMovie = uint64_t{12} << 20; // three reads of the 5 MiB buffer
 
-// Closes Form1 from inside the next nested wait, noting the debug output up to then.
+// Closes Form1 from inside the next nested wait, noting the debug output up to then; with
+// afterArrival, from the wait that follows the picture's arrival (the transfer bar at 100).
 struct CloseInsideWait {
-    CloseInsideWait() {
+    explicit CloseInsideWait(bool afterArrival = false) {
+        if (!afterArrival) {
+            closeAtNextDispatch();
+            return;
+        }
+        auto* bar = widget<QProgressBar>("transferprogress");
+        arrival = QObject::connect(bar, &QProgressBar::valueChanged, bar, [this](int value) {
+            if (value < 100)
+                return;
+            QObject::disconnect(arrival);
+            closeAtNextDispatch();
+        });
+    }
+    ~CloseInsideWait() { QObject::disconnect(arrival); }
+    CloseInsideWait(const CloseInsideWait&) = delete;
+    CloseInsideWait& operator=(const CloseInsideWait&) = delete;
+
+    void closeAtNextDispatch() {
         QTimer::singleShot(0, [this] {
             debugAtClose = debugText();
             Form1->close();
@@ -36,6 +56,7 @@ struct CloseInsideWait {
     }
     std::string debugAtClose;
     bool cameraRightAfterClose = false;
+    QMetaObject::Connection arrival;
 };
 
 bool contains(const std::string& text, const char* part) {
@@ -64,6 +85,18 @@ void verifyModuleClosedLast(heron_sim::Control& heron) {
     QCOMPARE(log.back().objectType, uint32_t{HMD_OBJECT_MODULE});
 }
 
+// Polls the module received since the latest set command; -1 without one.
+int pollsSinceLastSet(heron_sim::Control& heron) {
+    int polls = -1;
+    for (const heron_sim::Command& command : heron.commandLog()) {
+        if (command.command == HMD_CMD_CAP_SET)
+            polls = 0;
+        else if (command.command == HMD_CMD_POLL && polls >= 0)
+            ++polls;
+    }
+    return polls;
+}
+
 void chooseTwoFileQuality() {
     auto* qualities = widget<QComboBox>("CompLevel");
     const int index = qualities->findText(QStringLiteral("+"), Qt::MatchContains);
@@ -84,9 +117,11 @@ class HeronCloseTest : public QObject {
     void closeDuringCaptureMessageWait();
     void closeDuringTwoFileCaptureLeavesTheSecondOnTheCamera();
     void closeDuringMovieStopWait();
+    void closeDuringWaitForAnItemEndsIt_data();
+    void closeDuringWaitForAnItemEndsIt();
     void closeAskedDuringMovieCopyComesAfterIt();
     void closeDuringLiveView();
-    void closeAskedDuringCommandPollsComesAfterThem();
+    void closeDuringCommandPollsLetsTheCommandComplete();
 
   private:
     heron_sim::Control* heron_ = nullptr;
@@ -116,7 +151,7 @@ void HeronCloseTest::closeDuringCaptureMessageWait_data() {
 // wait that follows. A file written by "To File" is complete under its name.
 void HeronCloseTest::closeDuringCaptureMessageWait() {
     QFETCH(QString, button);
-    const CloseInsideWait closing;
+    const CloseInsideWait closing(true);
     click(button.toLatin1().constData());
     QVERIFY(contains(closing.debugAtClose, "entering waiting download loop\n"));
     QVERIFY(!contains(closing.debugAtClose, "exiting waiting download loop\n"));
@@ -134,7 +169,7 @@ void HeronCloseTest::closeDuringCaptureMessageWait() {
 // is not fetched any more and stays on the camera.
 void HeronCloseTest::closeDuringTwoFileCaptureLeavesTheSecondOnTheCamera() {
     chooseTwoFileQuality();
-    const CloseInsideWait closing;
+    const CloseInsideWait closing(true);
     click("ToFile");
     QVERIFY(contains(closing.debugAtClose, "entering waiting download loop\n"));
     const std::vector<heron_sim::MadeFile> made = heron_->madeFiles();
@@ -160,8 +195,32 @@ void HeronCloseTest::closeDuringMovieStopWait() {
     verifyModuleClosedLast(*heron_);
 }
 
-// A close asked for at the copy's first chunk waits for the window's next message dispatch:
-// the copy reads on to the movie's end and the movie leaves the camera whole on the PC.
+// The camera never reports the shot's picture or the movie: a close during the wait for it
+// ends the wait long before its limit (on the recorded clock), and the camera goes.
+void HeronCloseTest::closeDuringWaitForAnItemEndsIt_data() {
+    QTest::addColumn<bool>("movie");
+    QTest::newRow("Take Picture") << false;
+    QTest::newRow("Movie stop") << true;
+}
+
+void HeronCloseTest::closeDuringWaitForAnItemEndsIt() {
+    QFETCH(bool, movie);
+    const SleepRecorder recorded;
+    if (movie)
+        click("Movie");
+    heron_->setShotsCreateNoItem(true);
+    heron_->setMovieCreatesNoItem(true);
+    const CloseInsideWait closing;
+    click(movie ? "Movie" : "ToBox");
+    QVERIFY(closing.cameraRightAfterClose);
+    QVERIFY(!contains(debugText(), "no new item from the camera\n"));
+    QVERIFY(recorded.slept() < std::chrono::seconds(5));
+    QVERIFY(heron_->items().empty());
+    verifyModuleClosedLast(*heron_);
+}
+
+// A close asked for at the copy's first chunk comes after the copy's command in flight: the
+// copy reads on to the movie's end and the movie leaves the camera whole on the PC.
 void HeronCloseTest::closeAskedDuringMovieCopyComesAfterIt() {
     heron_->setMovieSize(kLargeMovie);
     click("Movie");
@@ -194,21 +253,25 @@ void HeronCloseTest::closeDuringLiveView() {
     verifyModuleClosedLast(*heron_);
 }
 
-// A module that answers late keeps the ISO change polling; the close asked for meanwhile runs
-// only once the change has completed, and the camera is then destroyed whole.
-void HeronCloseTest::closeAskedDuringCommandPollsComesAfterThem() {
-    heron_->setCompletionDelayPolls(50);
+// A module that answers late keeps the ISO change polling; a close asked for meanwhile is
+// answered inside the wait, the change still completes, and the camera is then destroyed
+// whole.
+void HeronCloseTest::closeDuringCommandPollsLetsTheCommandComplete() {
+    const SleepRecorder recorded;
+    const int delay = 50;
+    heron_->setCompletionDelayPolls(delay);
     auto* iso = widget<QComboBox>("ISO");
     const int chosen = iso->currentIndex() == 0 ? 1 : 0;
-    int64_t isoAtClose = -1;
-    QTimer::singleShot(0, [this, &isoAtClose] {
-        isoAtClose = heron_->capabilityValue(kCapability_Iso);
+    int pollsAtClose = -1;
+    QTimer::singleShot(0, [this, &pollsAtClose] {
+        pollsAtClose = pollsSinceLastSet(*heron_);
         Form1->close();
     });
+    heron_->clearCommandLog();
     iso->setCurrentIndex(chosen);
-    QCOMPARE(isoAtClose, -1);
-    QTRY_COMPARE(theCamera, nullptr);
-    QCOMPARE(isoAtClose, int64_t{chosen});
+    QVERIFY(pollsAtClose >= 0);
+    QVERIFY(pollsAtClose < delay);
+    QCOMPARE(heron_->capabilityValue(kCapability_Iso), int64_t{chosen});
     verifyModuleClosedLast(*heron_);
 }
 

@@ -14,6 +14,8 @@
 #include "window_globals.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace app_test;
 
@@ -70,6 +73,7 @@ class HeronWindowTest : public QObject {
     void transferBarFollowsTheHeronDownload();
     void heronLiveViewDrawsTheCentredAfFrame_data();
     void heronLiveViewDrawsTheCentredAfFrame();
+    void liveViewStartPacesItsTriesAndCountsThem();
     void heronMovie();
     void heronMovieThatDoesNotArrive();
     void closeDuringHeronLiveView();
@@ -244,6 +248,33 @@ void HeronWindowTest::heronLiveViewDrawsTheCentredAfFrame() {
     QCOMPARE(liveViewBlock, nullptr);
 }
 
+// A camera still starting live view answers busy: the loop asks again about once a frame
+// period, and the failures are said once, then counted when the frames come.
+void HeronWindowTest::liveViewStartPacesItsTriesAndCountsThem() {
+    constexpr int kBusyAnswers = 10;
+    kestrel_sim::setConnectedCameras(0);
+    useHeronModule().failCommand(HMD_CMD_CAP_GET, kCapability_LiveViewFrame, false, HMD_ERR_BUSY,
+                                 kBusyAnswers);
+    createWindows();
+    QElapsedTimer sinceClick;
+    qint64 untilFirstFrame = -1;
+    InsideLiveView inside([&] {
+        untilFirstFrame = sinceClick.elapsed();
+        click("LiveView");
+    });
+    sinceClick.start();
+    click("LiveView");
+    QVERIFY(inside.ran);
+    QVERIFY2(untilFirstFrame >= (kBusyAnswers - 1) * Form1->liveViewRetryMs,
+             qPrintable(QStringLiteral("first frame after %1 ms").arg(untilFirstFrame)));
+    const std::string& debug = debugText();
+    const std::string failure = "can't download live view data\n";
+    const size_t first = debug.find(failure);
+    QVERIFY(first != std::string::npos);
+    QCOMPARE(debug.find(failure, first + 1), std::string::npos);
+    QVERIFY(debug.find("live view downloads failed in a row: 10\n") != std::string::npos);
+}
+
 void HeronWindowTest::heronMovie() {
     createWindows();
     click("Heron");
@@ -255,14 +286,27 @@ void HeronWindowTest::heronMovie() {
     QFile::remove(QStringLiteral("MovieData001.mov"));
 }
 
+// A failed copy ends the stop's wait at once. The window's wait limit is set far beyond the
+// test's own deadline, which, when it passes, ends the wait instead and fails the test.
 void HeronWindowTest::heronMovieThatDoesNotArrive() {
     createWindows();
     click("Heron");
     click("Movie");
     useHeronModule().setMovieReadLength(0);
+    Form1->movieTransferTimeoutMs = 600000;
+    bool stillWaiting = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, [&stillWaiting] {
+        stillWaiting = true;
+        Form1->movieTransferTimeoutMs = 0;
+    });
+    deadline.start(10000);
     click("Movie");
+    QVERIFY2(!stillWaiting, "the window still waited for the movie 10 s after its copy failed");
     QCOMPARE(text("Label2"), QStringLiteral("transfer error"));
-    QVERIFY(!QFileInfo::exists(QStringLiteral("MovieData001.mov")));
+    QCOMPARE(QDir().entryList({QStringLiteral("*MovieData*")}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 // The close arrives between two frames: live view ends, the last frame is freed and every

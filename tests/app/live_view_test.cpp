@@ -3,14 +3,14 @@
 // loop's own pace, and a movie stop that ends live view.
 #include "app_test_support.h"
 #include "camera/camera.h"
-#include "state/shared_state.h"
 #include "camera_remote_application.h"
 #include "colour_button.h"
 #include "image_decoding.h"
 #include "image_view.h"
+#include "platform/sleep.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 #include "tform2.h"
-#include "platform/sleep.h"
 #include "window_globals.h"
 
 #include <QElapsedTimer>
@@ -97,6 +97,7 @@ class LiveViewTest : public QObject {
     void zeroCoordinateSystemDrawsNoOutline();
     void fetchWithoutFrameGoesOn_data();
     void fetchWithoutFrameGoesOn();
+    void fetchesWithoutFrameArePaced();
     void frameThatDoesNotDecodeIsShown();
     void handlesStayFlatOverManyFetches_data();
     void handlesStayFlatOverManyFetches();
@@ -240,6 +241,25 @@ void LiveViewTest::fetchWithoutFrameGoesOn() {
     }
 }
 
+// Each fetch that brings no frame is followed by a pause of about one frame period, spent
+// dispatching the window's events, before the next fetch.
+void LiveViewTest::fetchesWithoutFrameArePaced() {
+    constexpr int kEmptyFrames = 5;
+    kestrel_sim::setTruncatedFrames(kEmptyFrames, 0);
+    createWindows();
+    QElapsedTimer sinceClick;
+    qint64 untilFirstFrame = -1;
+    InsideLiveView inside([&] {
+        untilFirstFrame = sinceClick.elapsed();
+        click("LiveView");
+    });
+    sinceClick.start();
+    click("LiveView");
+    QVERIFY(inside.ran);
+    QVERIFY2(untilFirstFrame >= (kEmptyFrames - 1) * Form1->liveViewRetryMs,
+             qPrintable(QStringLiteral("first frame after %1 ms").arg(untilFirstFrame)));
+}
+
 // The error goes to the exception display and the loop ends with live view still on; the
 // next click switches it off.
 void LiveViewTest::frameThatDoesNotDecodeIsShown() {
@@ -277,6 +297,7 @@ void LiveViewTest::handlesStayFlatOverManyFetches() {
     if (fetch == QLatin1String("failing"))
         kestrel_sim::failCall("KcsDownloadLiveViewImage", 0, KCS_ERR_INTERNAL);
     createWindows();
+    Form1->liveViewRetryMs = 0;
     int early = -1;
     int late = -1;
     QVERIFY(runLiveView(300, [&](int fetches) {

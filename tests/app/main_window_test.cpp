@@ -60,18 +60,18 @@ void MainWindowTest::controls_data() {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
                             << QString::fromLatin1(text) << geometry << shown;
     };
-    row("Image1", "ImageView", "", {8, 8, 1022, 680});
+    row("Image1", "ImageView", "", {8, 8, 998, 680});
     row("ToBox", "ColourButton", "Take Picture", {1072, 16, 73, 33});
     row("ToFile", "ColourButton", "To File", {1072, 64, 73, 33});
     row("Label1", "QLabel", "", {1179, 32, 89, 17});
-    row("Label2", "QLabel", "", {1166, 64, 102, 17});
-    row("Label7", "QLabel", "", {1168, 83, 100, 17});
+    row("Label2", "QLabel", "", {1158, 64, 110, 17});
+    row("Label7", "QLabel", "", {1158, 83, 110, 17});
     row("Compression", "QLabel", "Compression and/or Quality", {1091, 120, 193, 17});
-    row("CompLevel", "QComboBox", "", {1046, 152, 222, 22});
-    row("ImageSize", "QLabel", "ImageSize", {1099, 184, 49, 17}, false);
-    row("Image_Size", "QComboBox", "", {1171, 184, 97, 22}, false);
+    row("CompLevel", "QComboBox", "", {1012, 152, 256, 22});
+    row("ImageSize", "QLabel", "ImageSize", {1099, 184, 60, 17}, false);
+    row("Image_Size", "QComboBox", "", {1163, 184, 105, 22}, false);
     row("WhiteB", "QLabel", "WhiteB", {1099, 216, 49, 17});
-    row("White_Balance", "QComboBox", "", {1171, 216, 97, 22});
+    row("White_Balance", "QComboBox", "", {1163, 216, 105, 22});
     row("_iso", "QLabel", "ISO", {1097, 248, 49, 25});
     row("ISO", "QComboBox", "", {1168, 248, 100, 22});
     row("LiveView", "ColourButton", "Live View", {1048, 272, 97, 49});
@@ -165,7 +165,7 @@ void MainWindowTest::resizeKeepsColumnOnRightEdge() {
     createWindows();
     showMainWindow();
     Form1->resize(1472, 804);
-    QTRY_COMPARE(widget<QWidget>("Image1")->geometry(), QRect(8, 8, 1222, 780));
+    QTRY_COMPARE(widget<QWidget>("Image1")->geometry(), QRect(8, 8, 1198, 780));
     for (const char* name : {"ToBox", "ToFile", "LiveView", "ColorButton1", "Label1", "CompLevel",
                              "ISO", "Movie", "Edit2", "Cameras", "BatteryLevel", "Label4"}) {
         auto* control = widget<QWidget>(name);
@@ -175,7 +175,7 @@ void MainWindowTest::resizeKeepsColumnOnRightEdge() {
         QCOMPARE(control->geometry(), before.translated(200, 0));
     }
     QCOMPARE(widget<QWidget>("Both")->geometry(), QRect(1184, 520, 80, 22));
-    QCOMPARE(widget<QWidget>("Label7")->geometry(), QRect(1168, 83, 100, 17));
+    QCOMPARE(widget<QWidget>("Label7")->geometry(), QRect(1158, 83, 110, 17));
     QCOMPARE(widget<QWidget>("Kestrel")->geometry(), QRect(24, 24, 80, 19));
 }
 
@@ -192,7 +192,7 @@ void MainWindowTest::oneKestrelCamera() {
 void MainWindowTest::noCameraShowsOnlyLookupFailure() {
     kestrel_sim::setConnectedCameras(0);
     const MessageBoxCloser closer;
-    QCOMPARE(runProgram(*qApp), 0);
+    QCOMPARE(runProgram(*qApp), 1);
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Camera lookup failure")});
     QCOMPARE(closer.otherVisibleWindows, QStringList());
     QCOMPARE(Form1, nullptr);

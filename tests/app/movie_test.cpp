@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,7 +52,9 @@ class MovieTest : public QObject {
     void movieThatDoesNotArriveShowsTransferError();
     void spinButtons_data();
     void spinButtons();
-    void textThatIsNoNumberIsShown();
+    void limitThatIsNoNumberStartsNothing_data();
+    void limitThatIsNoNumberStartsNothing();
+    void limitIsNotReadWithoutAuto();
 };
 
 void MovieTest::init() {
@@ -96,7 +99,9 @@ void MovieTest::automaticStop() {
     QCOMPARE(movieRecording, 0);
     QVERIFY(!timer->isActive());
     QCOMPARE(movieFill(), 0xFFFF0000u);
-    QVERIFY(widget<QLabel>("Label3")->text().contains(QLatin1Char('.')));
+    const QString time = widget<QLabel>("Label3")->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d{3}$")).match(time).hasMatch(),
+             qPrintable(time));
 }
 
 void MovieTest::stopByButtonShowsMovieName() {
@@ -199,21 +204,68 @@ void MovieTest::spinButtons() {
              after);
 }
 
-// A limit that is no number: the start raises after the camera started recording, the
-// exception display shows the error; a spin button leaves its box as it was.
-void MovieTest::textThatIsNoNumberIsShown() {
+void MovieTest::limitThatIsNoNumberStartsNothing_data() {
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("minutes") << "abc"
+                             << "20"
+                             << "'abc' is not a valid integer value";
+    QTest::newRow("seconds empty") << "0"
+                                   << ""
+                                   << "'' is not a valid integer value";
+    QTest::newRow("seconds with a fraction") << "0"
+                                             << "1.5"
+                                             << "'1.5' is not a valid integer value";
+}
+
+// A limit that is no number: the exception display shows the error before anything starts
+// (no camera call, flags, timer, fill and label as they were); a spin button leaves its box
+// as it was; once the limit is a number the recording starts.
+void MovieTest::limitThatIsNoNumberStartsNothing() {
+    QFETCH(QString, minutes);
+    QFETCH(QString, seconds);
+    QFETCH(QString, message);
     createWindows();
-    setLimit("abc", "20");
+    setLimit(qPrintable(minutes), qPrintable(seconds));
+    kestrel_sim::clearCallLog();
     const MessageBoxCloser closer;
     click("Movie");
-    QCOMPARE(closer.texts, QStringList{QStringLiteral("'abc' is not a valid integer value")});
-    QCOMPARE(movieRecording, 1);
-    clickSpin("SpinEditButton1", "up");
-    QCOMPARE(closer.texts.size(), 2);
-    QCOMPARE(widget<QLineEdit>("Edit1")->text(), QStringLiteral("abc"));
+    QCOMPARE(closer.texts, QStringList{message});
+    QCOMPARE(movieRecording, 0);
+    QCOMPARE(movieTicks, kInitialMovieTicks);
+    QVERIFY(callsOf("KcsSetPropertyData").empty());
+    QCOMPARE(kestrel_sim::propertyValue(KCS_PROP_MOVIE_RECORD), 0);
     QVERIFY(!Form1->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    QCOMPARE(movieFill(), 0xFFB22222u);
+    QCOMPARE(widget<QLabel>("Label3")->text(), QStringLiteral("recording time"));
+    const char* spin = minutes == QLatin1String("abc") ? "SpinEditButton1" : "SpinEditButton2";
+    clickSpin(spin, "up");
+    QCOMPARE(closer.texts.size(), 2);
+    QCOMPARE(widget<QLineEdit>("Edit1")->text() + QLatin1Char(':') +
+                 widget<QLineEdit>("Edit2")->text(),
+             minutes + QLatin1Char(':') + seconds);
+    setLimit("0", "20");
+    click("Movie");
+    QCOMPARE(movieRecording, 1);
+    QCOMPARE(movieTicks, 80);
     click("Movie");
     QCOMPARE(movieRecording, 0);
+    QCOMPARE(closer.texts.size(), 2);
+}
+
+// Without "Auto" the limit is not read: a text that is no number starts the recording.
+void MovieTest::limitIsNotReadWithoutAuto() {
+    createWindows();
+    setLimit("abc", "20");
+    widget<QCheckBox>("CheckBox1")->setChecked(false);
+    const MessageBoxCloser closer;
+    click("Movie");
+    QCOMPARE(movieRecording, 1);
+    QCOMPARE(movieTicks, kInitialMovieTicks);
+    click("Movie");
+    QCOMPARE(movieRecording, 0);
+    QVERIFY(closer.texts.isEmpty());
 }
 
 CAMERA_REMOTE_TEST_MAIN(MovieTest)

@@ -1,10 +1,11 @@
 #include "camera/camera.h"
-#include "state/shared_state.h"
-#include "kestrel/kestrel_state.h"
+#include "heron/module_loader.h"
 #include "heron_module_sim.h"
 #include "kcsdk_sim.h"
+#include "kestrel/kestrel_state.h"
 #include "output_capture.h"
 #include "platform/message_loop.h"
+#include "state/shared_state.h"
 #include "temp_work_dir.h"
 
 #include <filesystem>
@@ -19,6 +20,8 @@ class CameraTest : public ::testing::Test {
         kestrel_sim::reset();
         kestrel_sim::setTimeFactor(0);
         platform::resetQuit();
+        // Only the working directory's module counts, whatever is installed on the machine.
+        installedModuleFolder.clear();
     }
     TempWorkDir workDir;
     OutputCapture output;

@@ -28,7 +28,7 @@ MOVIE = (1056, 394, 60, 60)
 MOVIE_FILL_POINT = (1056 + 30, 394 + 50)  # inside the round button, below its text
 HERON = (1049 + 24, 480 + 73, 80, 19)
 BOTH = (1184, 520, 80, 22)
-IMAGE1 = (8, 8, 1022, 680)
+IMAGE1 = (8, 8, 998, 680)
 PICTURE_COLOURS = 8
 LIVE_VIEW_TITLE = "Live View"
 LIVE_VIEW_IMAGE = (8, 8, 640, 360)
@@ -311,7 +311,7 @@ def no_camera(case):
     screenshot(case.server.name, case.artifacts / "no-camera.png")
     case.x.press_key(windows[0].window, "Return")
     status = case.run.wait_exit(EXIT_TIMEOUT, "exit after Return in the message box")
-    check(status == 0, f"exit status 0 after the message box: it is {status}")
+    check(status == 1, f"exit status 1 after the message box: it is {status}")
 
 
 CASES = (

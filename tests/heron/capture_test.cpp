@@ -104,6 +104,28 @@ TEST_F(HeronTest, TwoFileShotIntoMemoryFilesTheFirstPicture) {
     EXPECT_TRUE(sim().items().empty());
 }
 
+// The camera will not keep the shot in its memory: both pictures stay on its card after their
+// transfer, and each is fetched once, the raw file and the JPEG.
+TEST_F(HeronTest, TwoFileShotKeptOnTheCardFetchesEachPictureOnce) {
+    sim().failCommand(HMD_CMD_CAP_SET, kCapability_SaveTarget, false, HMD_ERR_BUSY, 0);
+    auto camera = openCamera();
+    chooseTwoFileQuality(*camera);
+    sim().clearCommandLog();
+    camera->takePictureToFile();
+    ASSERT_EQ(camera->captureOk, 1);
+    const std::vector<heron_sim::MadeFile> made = sim().madeFiles();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_TRUE(sim().holdsItem(made[0].id));
+    EXPECT_TRUE(sim().holdsItem(made[1].id));
+    int transfers = 0;
+    for (const heron_sim::Command& start : commandsOf(HMD_CMD_CAP_START))
+        transfers += start.param == kCapability_Transfer ? 1 : 0;
+    EXPECT_EQ(transfers, 2);
+    EXPECT_THAT(files(), ElementsAre("Image001.hrw", "Image001.jpg"));
+    EXPECT_EQ(workDir.read("Image001.hrw").substr(0, 4), "HRAW");
+    EXPECT_EQ(workDir.read("Image001.jpg"), bytesOf(sim().lastPictureBytes()));
+}
+
 TEST_F(HeronTest, FirstFreeNumberIsTaken) {
     touch("Image001.jpg");
     touch("Image002.jpg");
@@ -282,4 +304,22 @@ TEST_F(HeronTest, TriggerThenDownloadForTwoCameras) {
     camera->triggerCapture();
     camera->downloadCaptured();
     EXPECT_STREQ(savedFileNames[0], "Image002.jpg");
+}
+
+// The camera shoots two files while the capture expects one (its quality could not be read
+// afresh): the second picture left on the camera fails the capture, alone or in "Both".
+TEST_F(HeronTest, PictureOfTheShotLeftOnTheCameraFailsTheCapture) {
+    auto camera = openCamera();
+    chooseTwoFileQuality(*camera);
+    imagesPerShot = 1;
+    camera->takePictureToFile();
+    EXPECT_EQ(camera->captureOk, 0);
+    EXPECT_THAT(output.debugWrites(), Contains("picture of the shot left on the camera\n"));
+    EXPECT_THAT(files(), ElementsAre("Image001.hrw"));
+    EXPECT_EQ(sim().items().size(), 1u);
+    camera->triggerCapture();
+    camera->downloadCaptured();
+    EXPECT_EQ(camera->captureOk, 0);
+    EXPECT_THAT(files(), ElementsAre("Image001.hrw", "Image002.hrw"));
+    EXPECT_EQ(sim().items().size(), 2u);
 }

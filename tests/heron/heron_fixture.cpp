@@ -1,6 +1,7 @@
 #include "heron_fixture.h"
 
 #include "heron/capability_access.h"
+#include "heron/module_loader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,17 +27,22 @@ void HeronTest::SetUp() {
     cameratype = 0;
     platform::resetQuit();
     reportedProgress().clear();
+    progressObserver() = {};
     setCompletionWaitLimit(std::chrono::milliseconds(2000));
     std::filesystem::create_symlink(HERON_MODULE_PATH, workDir.path() + "/" + kModuleName);
+    std::filesystem::create_directory(installedFolder());
+    installedModuleFolder = installedFolder();
 }
 
 void HeronTest::TearDown() {
+    progressObserver() = {};
     EXPECT_EQ(entryPoint, nullptr) << "a camera was left open";
 }
 
 std::unique_ptr<HeronCamera> HeronTest::openCamera() {
     auto camera = std::make_unique<HeronCamera>();
     camera->itemWaitLimitMs = 200;
+    camera->movieWaitLimitMs = 200;
     output.clear();
     sim().clearCommandLog();
     return camera;
@@ -56,6 +62,10 @@ std::vector<std::string> HeronTest::commandTrail() {
         if (logged.command != HMD_CMD_POLL)
             trail.push_back(std::to_string(logged.command) + ":" + std::to_string(logged.param));
     return trail;
+}
+
+std::string HeronTest::installedFolder() const {
+    return workDir.path() + "/installed";
 }
 
 std::vector<std::string> HeronTest::files() const {

@@ -37,6 +37,10 @@ class HeronTest : public ::testing::Test {
     // Files in the working directory apart from the module.
     std::vector<std::string> files() const;
 
+    // Stands for the installed module folder (inside the working directory, whose search sees
+    // only files): empty unless a test puts a module there.
+    std::string installedFolder() const;
+
     TempWorkDir workDir;
     OutputCapture output;
     SleepRecorder sleeps;

@@ -37,7 +37,8 @@ TEST_F(HeronTest, LiveViewSwitchThatCannotBeUsed) {
     output.clear();
     camera->liveViewOn();
     camera->liveViewOff();
-    EXPECT_THAT(output.debugWrites(), ElementsAre("error in liveviewon\n", "error in liveviewOff\n"));
+    EXPECT_THAT(output.debugWrites(),
+                ElementsAre("error in liveviewon\n", "error in liveviewOff\n"));
 }
 
 TEST_F(HeronTest, FrameWithHeaderGivesTheJpegAndTheAfArea) {
@@ -62,9 +63,9 @@ TEST_F(HeronTest, FramesThatGiveNoAfArea) {
         uint16_t coordWidth;
         uint16_t coordHeight;
     };
-    for (const Case c : {Case{"other camera type", 12, 6000, 3376},
-                         Case{"zero space width", 69, 0, 3376},
-                         Case{"zero space height", 69, 6000, 0}}) {
+    for (const Case c :
+         {Case{"other camera type", 12, 6000, 3376}, Case{"zero space width", 69, 0, 3376},
+          Case{"zero space height", 69, 6000, 0}}) {
         SCOPED_TRACE(c.name);
         sim().reset();
         sim().setCameraType(c.cameraType);
@@ -93,7 +94,7 @@ TEST_F(HeronTest, FetchThatBringsNoFrameLeavesNoFrame) {
     EXPECT_EQ(camera->liveViewFrame, nullptr);
     EXPECT_EQ(camera->liveViewFrameLength, 0u);
     EXPECT_EQ(liveViewBlock, nullptr);
-    EXPECT_THAT(output.debugWrites(), Contains("can't download live view data"));
+    EXPECT_THAT(output.debugWrites(), Contains("can't download live view data\n"));
     sim().setTruncatedFrames(1, 100);
     camera->getLiveViewImage();
     EXPECT_EQ(camera->liveViewFrame, nullptr);
@@ -101,6 +102,30 @@ TEST_F(HeronTest, FetchThatBringsNoFrameLeavesNoFrame) {
     camera->getLiveViewImage();
     EXPECT_NE(camera->liveViewFrame, nullptr);
     freeFrame();
+}
+
+// A run of failed fetches is said when it starts and counted when frames come again or live
+// view goes off.
+TEST_F(HeronTest, FailedFetchesAreSaidOncePerRunWithTheirCount) {
+    auto camera = openCamera();
+    camera->liveViewOn();
+    output.clear();
+    sim().failCommand(HMD_CMD_CAP_GET, kCapability_LiveViewFrame, false, HMD_ERR_BUSY, 3);
+    for (int fetch = 0; fetch < 4; ++fetch)
+        camera->getLiveViewImage();
+    ASSERT_NE(camera->liveViewFrame, nullptr);
+    freeFrame();
+    camera->getLiveViewImage();
+    freeFrame();
+    sim().failCommand(HMD_CMD_CAP_GET, kCapability_LiveViewFrame, false, HMD_ERR_BUSY, 2);
+    camera->getLiveViewImage();
+    camera->getLiveViewImage();
+    camera->liveViewOff();
+    EXPECT_THAT(output.debugWrites(),
+                ElementsAre("can't download live view data\n",
+                            "live view downloads failed in a row: 3\n",
+                            "can't download live view data\n",
+                            "live view downloads failed in a row: 2\n", "LiveViewOff!\n"));
 }
 
 TEST_F(HeronTest, ContrastAfOnlyWhileLiveViewRuns) {
@@ -112,7 +137,8 @@ TEST_F(HeronTest, ContrastAfOnlyWhileLiveViewRuns) {
     camera->liveViewOn();
     camera->autoFocus();
     ASSERT_FALSE(commandsOf(HMD_CMD_CAP_SET).empty());
-    EXPECT_EQ(commandsOf(HMD_CMD_CAP_SET).back().param, static_cast<uint32_t>(kCapability_ContrastAf));
+    EXPECT_EQ(commandsOf(HMD_CMD_CAP_SET).back().param,
+              static_cast<uint32_t>(kCapability_ContrastAf));
     sim().failCommand(HMD_CMD_CAP_SET, kCapability_ContrastAf, false, HMD_ERR_BUSY, 1);
     camera->autoFocus();
     EXPECT_EQ(output.debugWrites().back(), "contrast AF command failed\n");

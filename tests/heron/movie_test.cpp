@@ -9,6 +9,7 @@
 #include <fstream>
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
@@ -85,6 +86,7 @@ TEST_F(HeronTest, CtrlCKeepsThePartialFileAndTheMovieOnTheCamera) {
     platform::setSleepHook({});
     EXPECT_EQ(transfered, 1);
     EXPECT_STREQ(savedFileNames[0], "MovieData001.mov");
+    EXPECT_THAT(files(), ElementsAre("MovieData001.mov"));
     EXPECT_LT(std::filesystem::file_size("MovieData001.mov"), 12 * kMiB);
     EXPECT_TRUE(sim().movieReadAbandoned());
     EXPECT_THAT(output.debugWrites(), Contains("Get Video image was canceled.\n"));
@@ -103,6 +105,8 @@ TEST_F(HeronTest, FailedCopiesLeaveNoFileAndKeepTheMovie) {
     };
     const Case cases[] = {
         {"read above the buffer", [] { sim().setMovieReadLength(6 * kMiB); }},
+        // 4 MiB fit the buffer, but after the first read only 3 MiB of the movie are left.
+        {"read past the movie's end", [] { sim().setMovieReadLength(4 * kMiB); }},
         {"read of nothing", [] { sim().setMovieReadLength(0); }},
         {"read refused", [] { sim().failCommand(HMD_CMD_CAP_GET_ARRAY, kCapability_MovieData, false, HMD_ERR_BUSY, 1); }},
     };

@@ -108,13 +108,44 @@ TEST_F(HeronTest, WorkingDirectoryBeyondTheSearchLimitFindsNoModule) {
     EXPECT_THAT(output.stdoutText(), Not(HasSubstr("temppath is")));
 }
 
-TEST_F(HeronTest, TheFirstOfTwoCamerasIsTheOneUsed) {
+namespace {
+
+std::vector<uint32_t> openSources(heron_sim::Control& sim) {
+    std::vector<uint32_t> ids;
+    for (const heron_sim::OpenObject& open : sim.openObjectList())
+        if (open.type == HMD_OBJECT_SOURCE)
+            ids.push_back(open.id);
+    return ids;
+}
+
+} // namespace
+
+TEST_F(HeronTest, TheFirstOfTwoCamerasIsTheOnlyOneOpened) {
     sim().setConnectedCameras(2);
+    sim().setSourceIds({0x11, 0x12});
     HeronCamera camera;
     ASSERT_EQ(camera.heronCount, 1u);
-    ASSERT_GE(camera.moduleRef->childCount, 1u);
+    ASSERT_EQ(camera.moduleRef->childCount, 1u);
     EXPECT_EQ(camera.sourceRef, camera.moduleRef->children[0]);
+    EXPECT_EQ(camera.sourceRef->id, 0x11u);
     EXPECT_STREQ(camera.cameraName, "Heron H-1");
+    EXPECT_THAT(openSources(sim()), ElementsAre(0x11u));
+    for (const heron_sim::Command& open : commandsOf(HMD_CMD_OPEN))
+        EXPECT_NE(open.param, 0x12u) << "the second camera was opened";
+}
+
+// The module's event for the first camera finds it busy, the event for the second opens that
+// one: start-up opens the first camera and closes the second again.
+TEST_F(HeronTest, SecondCameraOpenedByItsEventIsClosedAgain) {
+    sim().setConnectedCameras(2);
+    sim().setSourceIds({0x11, 0x12});
+    sim().failCommand(HMD_CMD_OPEN, 0x11, false, HMD_ERR_BUSY, 1);
+    HeronCamera camera;
+    ASSERT_EQ(camera.heronCount, 1u);
+    EXPECT_THAT(output.debugText(), HasSubstr("Source object is opened.\n"));
+    ASSERT_EQ(camera.moduleRef->childCount, 1u);
+    EXPECT_EQ(camera.sourceRef->id, 0x11u);
+    EXPECT_THAT(openSources(sim()), ElementsAre(0x11u));
 }
 
 TEST_F(HeronTest, LongCameraNameIsCutToFitAndTheCameraCounts) {

@@ -2,7 +2,10 @@
 #include "heron/heron_tables.h"
 #include "heron_fixture.h"
 
+#include <cstring>
+
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 
 namespace {
@@ -73,6 +76,40 @@ TEST_F(HeronTest, AfModes) {
     camera->setAfMode(1);
     camera->listAfMode();
     EXPECT_EQ(camera->afModeCurrent, 1);
+}
+
+namespace {
+
+// The AF mode record of the last set the module received, through a recording entry point.
+CapEnum sentAfMode{};
+HmdEntryPoint moduleEntry = nullptr;
+
+int32_t recordAfModeSet(DeviceObject* object, uint32_t command, uint32_t param, uint32_t dataType,
+                        uint64_t data, HmdCompletionProc completion, void* reference) {
+    if (command == HMD_CMD_CAP_SET && param == kCapability_AfMode && data != 0)
+        std::memcpy(&sentAfMode, reinterpret_cast<const void*>(data), sizeof sentAfMode);
+    return moduleEntry(object, command, param, dataType, data, completion, reference);
+}
+
+} // namespace
+
+TEST_F(HeronTest, AfModeIsSetWithARecordHoldingOnlyThePosition) {
+    auto camera = openCamera();
+    sim().setAfModes({0, 1, 2}, 0);
+    camera->listAfMode();
+    std::memset(&sentAfMode, 0xA5, sizeof sentAfMode);
+    moduleEntry = entryPoint;
+    entryPoint = recordAfModeSet;
+    camera->setAfMode(2);
+    entryPoint = moduleEntry;
+    // Fields copied out of the packed record before they are compared.
+    const uint32_t current = sentAfMode.current;
+    const std::vector<uint64_t> others = {sentAfMode.reserved1, sentAfMode.count,
+                                          sentAfMode.reserved2, sentAfMode.elementSize,
+                                          sentAfMode.data};
+    EXPECT_EQ(current, 2u);
+    EXPECT_THAT(others, Each(0u));
+    EXPECT_EQ(sim().capabilityValue(kCapability_AfMode), 2);
 }
 
 TEST_F(HeronTest, AfArea) {

@@ -10,6 +10,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -81,6 +82,22 @@ TEST_F(HeronTest, ClosingATreeWithAnObjectThatWillNotCloseReleasesEverything) {
     EXPECT_THAT(output.debugText(), HasSubstr("Module object can not be closed.\n"));
     sim().reset();
     EXPECT_GE(sim().openObjects(), openBefore);
+}
+
+// The module reports the item removed while the driver closes it at shutdown: the item counts
+// as removed and every object is closed.
+TEST_F(HeronTest, ItemRemovedByTheModuleWhileTheDriverClosesItAtShutdown) {
+    const int openBefore = sim().openObjects();
+    {
+        auto camera = openCamera();
+        const uint32_t item = itemOpenedByEvent(sim(), *camera);
+        ASSERT_NE(getRefFromId(getRefFromId(camera->sourceRef, item), HMD_DATA_KIND_IMAGE),
+                  nullptr);
+        sim().injectEvent(HMD_OBJECT_SOURCE, camera->sourceRef->id, HMD_EVENT_CHILD_REMOVED, item);
+    }
+    EXPECT_THAT(output.debugText(), Not(HasSubstr("Module object can not be closed.\n")));
+    EXPECT_EQ(output.debugWrites().back(), "This program has terminated.\n");
+    EXPECT_EQ(sim().openObjects(), openBefore);
 }
 
 TEST_F(HeronTest, EventsOfEachObjectKind) {

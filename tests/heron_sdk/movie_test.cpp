@@ -1,5 +1,5 @@
 // Movies: recording, the movie item the stop makes, the size query, reads in pieces of the
-// buffer's size, abandoning, and movies of hundreds of megabytes.
+// buffer's size, abandoning, movies of hundreds of megabytes, and the hash of their padding.
 #include "capture_support.h"
 #include "sim_media/content_hash.h"
 
@@ -227,3 +227,18 @@ TEST_F(MovieTest, AStopThatMakesNoMovie) {
 }
 
 } // namespace
+
+// The history hashes a movie's zero padding without feeding it byte by byte; the hash must be
+// the one of the bytes.
+TEST(ContentHashTest, ZerosHashAsTheirBytes) {
+    const std::vector<unsigned char> lead = {'R', 'I', 'F', 'F'};
+    for (size_t zeros : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{255}, size_t{4097}}) {
+        SCOPED_TRACE(zeros);
+        std::vector<unsigned char> bytes = lead;
+        bytes.resize(lead.size() + zeros, 0);
+        sim_media::ContentHash hash;
+        hash.add(lead.data(), lead.size());
+        hash.addZeros(zeros);
+        EXPECT_EQ(hash.value(), sim_media::contentHash(bytes.data(), bytes.size()));
+    }
+}

@@ -8,7 +8,9 @@
 #include "temp_work_dir.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -60,6 +62,58 @@ TEST(MessageLoop, PeriodicWakeEndsABlockedWait) {
     platform::resetQuit();
     platform::PeriodicWake wake(5);
     EXPECT_TRUE(platform::waitMessage()); // returns although nothing was posted
+}
+
+namespace {
+
+// Dispatches until the condition holds; false when the deadline passed first.
+template <class Condition> bool dispatchUntil(Condition condition) {
+    const platform::PeriodicWake wake(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition() && std::chrono::steady_clock::now() < deadline && platform::waitMessage()) {
+    }
+    return condition();
+}
+
+} // namespace
+
+// Timers run inside a restricted dispatch; posted work waits for its end and then runs in the
+// order posted, also behind work posted after the end.
+TEST(RestrictedDispatch, HoldsPostedWorkBackUntilItEndsThenRunsItInOrder) {
+    platform::resetQuit();
+    std::vector<int> ran;
+    bool timerRan = false;
+    {
+        platform::RestrictedDispatch dispatch;
+        EXPECT_TRUE(platform::restrictedDispatchActive());
+        platform::postMessage([&ran] { ran.push_back(1); });
+        QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+        platform::postMessage([&ran] { ran.push_back(2); });
+        dispatch.dispatch();
+        dispatch.dispatch();
+        EXPECT_TRUE(timerRan);
+        EXPECT_TRUE(ran.empty());
+    }
+    EXPECT_FALSE(platform::restrictedDispatchActive());
+    platform::postMessage([&ran] { ran.push_back(3); });
+    EXPECT_TRUE(dispatchUntil([&ran] { return ran.size() == 3; })) << "ran " << ran.size();
+    EXPECT_THAT(ran, ElementsAre(1, 2, 3));
+}
+
+// Held work that waits for work held behind it (a download waiting for its own events) does
+// not wait in vain: the held items are let go one dispatch at a time.
+TEST(RestrictedDispatch, HeldWorkCanWaitForWorkHeldBehindIt) {
+    platform::resetQuit();
+    bool secondRan = false;
+    bool firstSawSecond = false;
+    {
+        platform::RestrictedDispatch dispatch;
+        platform::postMessage([&] { firstSawSecond = dispatchUntil([&] { return secondRan; }); });
+        platform::postMessage([&secondRan] { secondRan = true; });
+        dispatch.dispatch();
+    }
+    EXPECT_TRUE(dispatchUntil([&secondRan] { return secondRan; }));
+    EXPECT_TRUE(firstSawSecond);
 }
 
 TEST(FileSearch, FindsTheFirstFileWithTheEnding) {

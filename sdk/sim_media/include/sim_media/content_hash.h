@@ -13,10 +13,14 @@ class ContentHash {
         for (std::size_t i = 0; i < length; ++i)
             value_ = (value_ ^ bytes[i]) * kPrime;
     }
-    // length zero bytes
+    // length zero bytes: each multiplies by the prime, so all of them by its power
     void addZeros(uint64_t length) {
-        for (uint64_t i = 0; i < length; ++i)
-            value_ *= kPrime;
+        uint64_t factor = kPrime;
+        for (; length != 0; length >>= 1) {
+            if ((length & 1) != 0)
+                value_ *= factor;
+            factor *= factor;
+        }
     }
     uint64_t value() const { return value_; }
 

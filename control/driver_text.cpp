@@ -1,15 +1,9 @@
 #include "driver_text.h"
 
-#include "state/shared_state.h"
-
 #include <cstring>
 
 QString driverText(const char* text, std::size_t capacity) {
     if (text == nullptr)
         return QString();
     return QString::fromLocal8Bit(text, static_cast<qsizetype>(strnlen(text, capacity)));
-}
-
-QString savedFileName(int entry) {
-    return driverText(savedFileNames[entry], kSavedFileNameLength);
 }

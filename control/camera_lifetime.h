@@ -1,9 +1,11 @@
-// Keeps the camera alive while window handlers that call into it are running. A close of
-// the window inside such a handler's nested wait marks the camera as closing; the camera
-// is then destroyed when the outermost of those handlers returns. UI thread only.
+// Keeps the camera alive while operations that call into it are running. A close of the
+// program inside such an operation's nested wait marks the camera as closing; the camera is
+// then destroyed when the outermost of those operations returns. UI thread only.
 #pragma once
 
 #include <functional>
+
+namespace control {
 
 class CameraLifetime {
   public:
@@ -11,7 +13,7 @@ class CameraLifetime {
     CameraLifetime(const CameraLifetime&) = delete;
     CameraLifetime& operator=(const CameraLifetime&) = delete;
 
-    // The window closes: the camera goes now when no handler uses it, else when the last
+    // The program closes: the camera goes now when no operation uses it, else when the last
     // one returns.
     void close();
     // Destroys the camera now unless that has happened already.
@@ -19,7 +21,7 @@ class CameraLifetime {
 
     bool closing() const { return closing_; }
     bool destroyed() const { return destroyed_; }
-    int handlersInProgress() const { return users_; }
+    int usesInProgress() const { return users_; }
 
   private:
     friend class CameraUse;
@@ -32,8 +34,8 @@ class CameraLifetime {
     bool destroyed_ = false;
 };
 
-// One handler's use of the camera, from its start to its return. Tests false once the
-// window is closing: the handler then returns without touching the camera again.
+// One operation's use of the camera, from its start to its return. Tests false once the
+// program is closing: the operation then returns without touching the camera again.
 class CameraUse {
   public:
     explicit CameraUse(CameraLifetime& lifetime);
@@ -46,3 +48,5 @@ class CameraUse {
   private:
     CameraLifetime& lifetime_;
 };
+
+} // namespace control

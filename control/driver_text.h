@@ -7,6 +7,3 @@
 
 // The text up to its terminator or the end of its field; an empty text for none.
 QString driverText(const char* text, std::size_t capacity);
-
-// Entry 0 or 1 of the names of the files the latest capture or movie wrote.
-QString savedFileName(int entry);

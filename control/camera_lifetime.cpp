@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace control {
+
 CameraLifetime::CameraLifetime(std::function<void()> destroyCamera)
     : destroyCamera_(std::move(destroyCamera)) {}
 
@@ -31,3 +33,5 @@ CameraUse::CameraUse(CameraLifetime& lifetime) : lifetime_(lifetime) {
 CameraUse::~CameraUse() {
     lifetime_.leave();
 }
+
+} // namespace control

@@ -1,0 +1,111 @@
+#include "command_line.h"
+
+#include "heron/module_loader.h"
+#include "platform/debug_output.h"
+#include "platform/standard_output.h"
+
+#include <QCommandLineOption>
+#include <QList>
+
+namespace {
+
+constexpr char kProgramName[] = "camera-remote";
+constexpr char kHelpOption[] = "help";
+constexpr char kVersionOption[] = "version";
+
+// Every option the program knows, in the order --help lists them.
+QList<QCommandLineOption> programOptions() {
+    return {
+        {{"h", kHelpOption}, "Shows this help and ends."},
+        {{"v", kVersionOption}, "Shows the program's version and ends."},
+    };
+}
+
+struct EnvironmentVariable {
+    const char* name;
+    const char* meaning;
+};
+
+// The simulated cameras' settings, as their libraries read them at start.
+constexpr EnvironmentVariable kSimulationVariables[] = {
+    {"KESTREL_SIM_CAMERAS", "connected Kestrel cameras: 0, 1 or 2 (default 1)"},
+    {"KESTREL_SIM_TIME_FACTOR", "scales the Kestrel delays, 0 for none (default 1)"},
+    {"KESTREL_SIM_BATTERY", "Kestrel battery in percent, or AC (default 75)"},
+    {"HERON_SIM_CAMERAS", "connected Heron cameras: 0, 1 or 2 (default 1)"},
+    {"HERON_SIM_TIME_FACTOR", "scales the Heron delays, 0 for none (default 1)"},
+    {"HERON_SIM_BATTERY", "Heron battery in percent, or AC (default 75)"},
+};
+
+QString moduleSearchText() {
+    return QStringLiteral("Heron module:\n"
+                          "  The Heron camera module (a file ending in .hmd) is looked for in the\n"
+                          "  working directory first, then in %1;\n"
+                          "  a module in the working directory wins.\n")
+        .arg(QString::fromStdString(installedModuleFolder));
+}
+
+QString simulationVariablesText() {
+    QString text = QStringLiteral("Simulated cameras (environment variables):\n");
+    for (const EnvironmentVariable& variable : kSimulationVariables)
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QLatin1String(variable.name), -23)
+                    .arg(QLatin1String(variable.meaning));
+    return text;
+}
+
+// Qt's help begins with a usage line naming the program as it was started; ours names it as
+// installed.
+QString withOwnUsageLine(const QString& parserHelp) {
+    return QStringLiteral("Usage: %1 [options]\n").arg(QLatin1String(kProgramName)) +
+           parserHelp.section(QLatin1Char('\n'), 1);
+}
+
+} // namespace
+
+CommandLine::CommandLine() {
+    parser_.setApplicationDescription(
+        QStringLiteral("Remotely controls Kestrel and Heron cameras connected to the PC."));
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser_.addOptions(programOptions());
+}
+
+QStringList CommandLine::fromMain(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+std::optional<int> CommandLine::answerInformationRequest(const QStringList& arguments) {
+    parser_.parse(arguments);
+    if (parser_.isSet(QLatin1String(kVersionOption)))
+        platform::stdPrintf("%s", qPrintable(versionText()));
+    else if (parser_.isSet(QLatin1String(kHelpOption)))
+        platform::stdPrintf("%s", qPrintable(helpText()));
+    else
+        return std::nullopt;
+    return 0;
+}
+
+std::optional<int> CommandLine::rejectUnknownArguments(const QStringList& arguments) {
+    QString error;
+    if (!parser_.parse(arguments))
+        error = parser_.errorText();
+    else if (!parser_.positionalArguments().isEmpty())
+        error =
+            QStringLiteral("Unexpected argument '%1'.").arg(parser_.positionalArguments().first());
+    else
+        return std::nullopt;
+    platform::debugPrintf("%s: %s\n", kProgramName, qPrintable(error));
+    return 1;
+}
+
+QString CommandLine::helpText() const {
+    return withOwnUsageLine(parser_.helpText()) + QLatin1Char('\n') + moduleSearchText() +
+           QLatin1Char('\n') + simulationVariablesText();
+}
+
+QString CommandLine::versionText() {
+    return QStringLiteral("%1 %2\n").arg(QLatin1String(kProgramName),
+                                         QStringLiteral(CAMERA_REMOTE_VERSION));
+}

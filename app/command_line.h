@@ -1,0 +1,36 @@
+// The program's command line, read with Qt's parser. Every option is declared once, in the
+// table in command_line.cpp, and --help lists it; the help also tells where the Heron module is
+// looked for and which environment variables set up the simulated cameras.
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class CommandLine {
+  public:
+    CommandLine();
+
+    // The arguments as main receives them, the program's name first.
+    static QStringList fromMain(int argc, char** argv);
+
+    // Reads the arguments before the application object exists, so that no display is needed:
+    // prints the help or the version to standard output and returns the exit code 0 when they
+    // ask for one; nothing when the program should start. Arguments that the toolkit takes
+    // (such as -platform) are not judged here.
+    std::optional<int> answerInformationRequest(const QStringList& arguments);
+
+    // Reads the arguments that the application object left after taking the toolkit's own:
+    // names an unknown option or an unexpected argument on standard error and returns the exit
+    // code 1; nothing when every argument is known.
+    std::optional<int> rejectUnknownArguments(const QStringList& arguments);
+
+    // The text of --help: usage, options, the Heron module search, the simulated cameras.
+    QString helpText() const;
+    // The text of --version: the program's name and version.
+    static QString versionText();
+
+  private:
+    QCommandLineParser parser_;
+};

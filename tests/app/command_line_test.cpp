@@ -1,0 +1,128 @@
+// The command line: --help and --version answered before any window, the toolkit's own
+// arguments left alone, unknown ones refused once the toolkit has taken its own.
+#include "command_line.h"
+#include "heron/module_loader.h"
+#include "platform/standard_output.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The environment variables that the README's table of simulated cameras names.
+QStringList readmeVariables() {
+    QFile readme(QStringLiteral(README_PATH));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(readme.readAll());
+    QStringList names;
+    const QRegularExpression row(QStringLiteral("^\\| `((KESTREL|HERON)_SIM_\\w+)` \\|"),
+                                 QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match : row.globalMatch(text))
+        names << match.captured(1);
+    return names;
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void informationRequests_data();
+    void informationRequests();
+    void unknownArguments_data();
+    void unknownArguments();
+    void helpNamesOptionsModuleSearchAndSimulatedCameras();
+
+  private:
+    std::string standardOutput_;
+    std::string standardError_;
+};
+
+void CommandLineTest::init() {
+    standardOutput_.clear();
+    standardError_.clear();
+    platform::setStdoutSink([this](std::string_view text) { standardOutput_ += text; });
+    platform::setDebugSink([this](std::string_view text) { standardError_ += text; });
+}
+
+void CommandLineTest::cleanup() {
+    platform::setStdoutSink({});
+    platform::setDebugSink({});
+}
+
+void CommandLineTest::informationRequests_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("answer"); // "" for none: the program starts
+    const QString version = QStringLiteral("camera-remote " CAMERA_REMOTE_VERSION "\n");
+    const QString help = CommandLine().helpText();
+    QTest::newRow("none") << QStringList{} << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << version;
+    QTest::newRow("-v") << QStringList{"-v"} << version;
+    QTest::newRow("--help") << QStringList{"--help"} << help;
+    QTest::newRow("-h") << QStringList{"-h"} << help;
+    QTest::newRow("help after the toolkit's arguments")
+        << QStringList{"-platform", "offscreen", "--help"} << help;
+    QTest::newRow("toolkit's arguments alone")
+        << QStringList{"-platform", "offscreen"} << QString();
+    QTest::newRow("single-dash word holding v and h")
+        << QStringList{"-visual", "-stylesheet"} << QString();
+    QTest::newRow("unknown option: judged later") << QStringList{"--bogus"} << QString();
+}
+
+void CommandLineTest::informationRequests() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, answer);
+    CommandLine commandLine;
+    const std::optional<int> exitCode =
+        commandLine.answerInformationRequest(QStringList{"camera-remote"} + arguments);
+    QCOMPARE(exitCode, answer.isEmpty() ? std::nullopt : std::optional<int>(0));
+    QCOMPARE(QString::fromStdString(standardOutput_), answer);
+    QCOMPARE(standardError_, std::string());
+}
+
+void CommandLineTest::unknownArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // "" when the program starts
+    QTest::newRow("none") << QStringList{} << QString();
+    QTest::newRow("unknown option")
+        << QStringList{"--bogus"} << "camera-remote: Unknown option 'bogus'.\n";
+    QTest::newRow("unknown single-dash word")
+        << QStringList{"-visual"} << "camera-remote: Unknown option 'visual'.\n";
+    QTest::newRow("file name") << QStringList{"picture.jpg"}
+                               << "camera-remote: Unexpected argument 'picture.jpg'.\n";
+}
+
+void CommandLineTest::unknownArguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    CommandLine commandLine;
+    const std::optional<int> exitCode =
+        commandLine.rejectUnknownArguments(QStringList{"camera-remote"} + arguments);
+    QCOMPARE(exitCode, error.isEmpty() ? std::nullopt : std::optional<int>(1));
+    QCOMPARE(QString::fromStdString(standardError_), error);
+    QCOMPARE(standardOutput_, std::string());
+}
+
+void CommandLineTest::helpNamesOptionsModuleSearchAndSimulatedCameras() {
+    const QString help = CommandLine().helpText();
+    QVERIFY2(help.startsWith(QStringLiteral("Usage: camera-remote [options]\n")), qPrintable(help));
+    for (const char* option : {"-h, --help", "-v, --version"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    QVERIFY(help.contains(QStringLiteral("working directory first, then in %1;\n  a module in the "
+                                         "working directory wins.")
+                              .arg(QString::fromStdString(installedModuleFolder))));
+    const QStringList variables = readmeVariables();
+    QCOMPARE(variables.size(), 6);
+    for (const QString& variable : variables)
+        QVERIFY2(help.contains(QStringLiteral("\n  %1 ").arg(variable)), qPrintable(variable));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "command_line_test.moc"
