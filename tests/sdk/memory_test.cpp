@@ -21,8 +21,10 @@ uint64_t blockSize(uint64_t length) {
     return ownPages ? (length + page - 1) / page * page : length;
 }
 
+// What the heap has handed out, its large blocks (mapped by malloc on their own) included.
 long long heapInUse() {
-    return static_cast<long long>(mallinfo2().uordblks);
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long long>(heap.uordblks + heap.hblkhd);
 }
 
 TEST_F(MemoryTest, APictureOnTheCardIsCountedUntilItLeavesTheCamera) {
