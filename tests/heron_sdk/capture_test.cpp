@@ -124,21 +124,25 @@ TEST_F(CaptureTest, RemovingAnItemDeletesItAndReportsTheRemoval) {
 
 // An item's file and its shot's thumbnail take memory that is counted while the camera keeps
 // the item and given back when the item is removed; the camera's last picture stays until the
-// next shot.
+// next shot. A shot first, so that the camera's rendering buffers have grown and its last
+// picture is a small one.
 TEST_F(CaptureTest, AnItemsMemoryIsCountedUntilItIsRemoved) {
     constexpr uint64_t kPicture = 3'000'000;
-    constexpr uint64_t kNextPicture = 3000;
-    const uint64_t before = control().memoryHeld();
-    control().setPictureSize(kPicture);
+    constexpr uint64_t kSmallPicture = 3000;
+    control().setPictureSize(kSmallPicture);
     std::vector<uint32_t> made = shoot(1);
-    EXPECT_GT(control().memoryHeld() - before, blockSize(kPicture)) << "the file and a thumbnail";
     ASSERT_EQ(run(open(source, made[0]), HMD_CMD_CAP_START, kCapability_Remove), HMD_OK);
-    EXPECT_EQ(control().memoryHeld() - before, blockSize(kPicture)) << "the last picture";
-    control().setPictureSize(kNextPicture);
+    const uint64_t before = control().memoryHeld();
+    const uint64_t largeForSmall = blockSize(kPicture) - blockSize(kSmallPicture);
+    control().setPictureSize(kPicture);
+    made = shoot(1);
+    EXPECT_GT(control().memoryHeld() - before, largeForSmall) << "the file and a thumbnail";
+    ASSERT_EQ(run(open(source, made[0]), HMD_CMD_CAP_START, kCapability_Remove), HMD_OK);
+    EXPECT_EQ(control().memoryHeld() - before, largeForSmall) << "the last picture";
+    control().setPictureSize(kSmallPicture);
     made = shoot(1);
     ASSERT_EQ(run(open(source, made[0]), HMD_CMD_CAP_START, kCapability_Remove), HMD_OK);
-    EXPECT_EQ(control().memoryHeld() - before, blockSize(kNextPicture))
-        << "the next shot's picture only";
+    EXPECT_EQ(control().memoryHeld(), before) << "the next shot's small picture only";
 }
 
 } // namespace
