@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "desktop_start.h"
 #include "heron/module_loader.h"
 #include "platform/debug_output.h"
 #include "platform/standard_output.h"
@@ -15,6 +16,7 @@ constexpr char kHelpOption[] = "help";
 constexpr char kVersionOption[] = "version";
 constexpr char kFolderOption[] = "folder";
 constexpr char kTemplateOption[] = "name-template";
+constexpr char kDesktopOption[] = "desktop";
 
 // Every option the program knows, in the order --help lists them.
 QList<QCommandLineOption> programOptions() {
@@ -30,6 +32,10 @@ QList<QCommandLineOption> programOptions() {
          "{n} or {n:4}, {date}, {time}, {session}; '/' makes subfolders; the extension is "
          "added. Empty: the cameras' own names.",
          "TEMPLATE"},
+        {kDesktopOption,
+         "Started from the desktop's menu (the desktop entry passes it): pictures and movies go "
+         "into 'Camera Remote Control' in the Pictures folder, unless a session folder is "
+         "chosen or --folder given; the Heron module's questions get their safe answer."},
     };
 }
 
@@ -130,7 +136,13 @@ std::optional<int> CommandLine::applySessionOptions(naming::Session& session) {
         if (!session.nameTemplate && !text.empty())
             return refuse(kTemplateOption, error);
     }
+    if (desktopStart())
+        useDesktopPicturesFolder(session);
     return std::nullopt;
+}
+
+bool CommandLine::desktopStart() const {
+    return parser_.isSet(QLatin1String(kDesktopOption));
 }
 
 int CommandLine::refuse(const char* option, const std::string& problem) {

@@ -31,8 +31,12 @@ class CommandLine {
 
     // After rejectUnknownArguments: --folder and --name-template replace the session's folder
     // and template for this run. A folder that cannot be written into, or a template that is
-    // refused, is named on standard error with the reason and gives the exit code 1.
+    // refused, is named on standard error with the reason and gives the exit code 1. With
+    // --desktop a session without a folder gets the desktop's pictures folder.
     std::optional<int> applySessionOptions(naming::Session& session);
+
+    // After rejectUnknownArguments: started from the desktop's menu (--desktop).
+    bool desktopStart() const;
 
     // The text of --help: usage, options, the Heron module search, the simulated cameras.
     QString helpText() const;

@@ -1,5 +1,6 @@
 #include "camera_remote_application.h"
 #include "command_line.h"
+#include "desktop_start.h"
 #include "program.h"
 #include "program_settings.h"
 #include "session_settings.h"
@@ -21,5 +22,7 @@ int main(int argc, char** argv) {
     naming::Session session = rememberedSession(settings);
     if (const std::optional<int> exitCode = commandLine.applySessionOptions(session))
         return *exitCode;
+    if (commandLine.desktopStart())
+        answerQuestionsWithoutConsole();
     return runProgram(application, settings, std::move(session));
 }

@@ -5,6 +5,7 @@
 #include "tform1.h"
 #include "tform2.h"
 #include "window_globals.h"
+#include "window_settings.h"
 
 #include <QApplication>
 #include <memory>
@@ -27,8 +28,10 @@ int runProgram(QApplication& application, ProgramSettings& settings, naming::Ses
             return;
         }
         mainWindow->session().begin(&settings, std::move(session));
+        mainWindow->restoreState(rememberedWindowState(settings));
         mainWindow->show();
         application.exec();
+        rememberWindowState(settings, mainWindow->stateToRemember());
     });
     return exitCode;
 }

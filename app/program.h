@@ -8,5 +8,6 @@
 class ProgramSettings;
 class QApplication;
 
-// The files go into the session; the Session dialog's choices are remembered in settings.
+// The files go into the session; the Session dialog's choices are remembered in settings, and
+// so is the main window's state (restored before it is shown, kept when the program ends).
 int runProgram(QApplication& application, ProgramSettings& settings, naming::Session session);

@@ -26,6 +26,10 @@ class ProgramSettings {
     // with a debug line).
     std::optional<QString> text(const QString& group, const QString& key) const;
     std::optional<bool> flag(const QString& group, const QString& key) const;
+    // A whole number from lowest to highest; nothing when it is missing, no whole number or
+    // out of that range (then with a debug line).
+    std::optional<int> number(const QString& group, const QString& key, int lowest,
+                              int highest) const;
 
     void setValue(const QString& group, const QString& key, const QVariant& value);
     // Writes what was set to the file.
