@@ -3,6 +3,8 @@
 // looked for and which environment variables set up the simulated cameras.
 #pragma once
 
+#include "remote/api_address.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,13 @@ class CommandLine {
     // names an unknown option or an unexpected argument on standard error and returns the exit
     // code 1; nothing when every argument is known.
     std::optional<int> rejectUnknownArguments(const QStringList& arguments);
+
+    // Whether the arguments ask for --headless (known once the arguments have been read).
+    bool headless() const;
+    // Where the remote API listens: --api, or the default of --headless; nothing when no API is
+    // asked for. An address that is not valid, or not allowed, is named on standard error with
+    // the exit code 1. Remote clients allowed, a warning is printed.
+    std::optional<int> readApiAddress(std::optional<remote::ApiAddress>& address);
 
     // The text of --help: usage, options, the Heron module search, the simulated cameras.
     QString helpText() const;

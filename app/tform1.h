@@ -41,6 +41,9 @@ class TForm1 : public QWidget, private control::WindowHost {
     // (about one frame period).
     int liveViewRetryMs = 33;
 
+    // Shows where the remote API answers and its token, along the window's bottom edge.
+    void showRemoteAccess(const QString& text);
+
     // Close of the window: live view off, camera destroyed once no handler uses it.
     void FormClose();
 

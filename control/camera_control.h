@@ -89,6 +89,9 @@ class CameraControl : public QObject {
     SettingChoices choices(Setting setting);
     // Sets the entry at position (as the window's list reports it, -1 for none).
     void select(Setting setting, int position);
+    // Selects each setting's current entry, as the window's lists do when they fill (the
+    // quality's files per shot follow): at start and after a switch without a window.
+    void applyCurrentSettings();
 
     // Guarded requests: Busy at once while a command runs or a camera wait dispatches.
     CommandResult request(Command which);

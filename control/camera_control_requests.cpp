@@ -97,6 +97,8 @@ CommandResult CameraControl::requestSwitch(Make make) {
     if (refusesNow() || movieRecording())
         return answer(Command::SwitchCamera, Outcome::Busy, QStringLiteral("camera busy"));
     switchCamera(make);
+    if (host_ == nullptr)
+        applyCurrentSettings();
     return answer(Command::SwitchCamera, Outcome::Done, QString());
 }
 

@@ -8,6 +8,12 @@
 #include <QFile>
 #include <QTcpSocket>
 
+// The page and the OpenAPI document, linked from a static library (outside any namespace, as
+// the resource's functions are).
+static void initialiseResources() {
+    Q_INIT_RESOURCE(remote);
+}
+
 namespace remote {
 
 namespace {
@@ -42,7 +48,7 @@ ApiServer::ApiServer(control::CameraControl& control, ApiToken token,
     : QObject(parent), control_(control), token_(std::move(token)),
       api_({QStringLiteral("api"), QStringLiteral("v1")}), cameras_(control), settings_(control),
       files_(SessionFiles(std::move(sessionFolder))), streams_(control), events_(control) {
-    Q_INIT_RESOURCE(remote);
+    initialiseResources();
     listener_.setMaxPendingConnections(kMostClients);
     connect(&listener_, &QTcpServer::newConnection, this, &ApiServer::acceptClients);
     addOwnRoutes();
@@ -51,10 +57,8 @@ ApiServer::ApiServer(control::CameraControl& control, ApiToken token,
     files_.addTo(api_);
 }
 
-// The clients' sockets go with the listener after the count they would lower.
 ApiServer::~ApiServer() {
     close();
-    disconnect(nullptr, nullptr, this, nullptr);
 }
 
 void ApiServer::addOwnRoutes() {
@@ -92,15 +96,16 @@ QString ApiServer::baseUrl() const {
 void ApiServer::acceptClients() {
     while (listener_.hasPendingConnections()) {
         QTcpSocket* socket = listener_.nextPendingConnection();
-        if (closed_ || clients_ >= kMostClients) {
+        if (closed_ || *clients_ >= kMostClients) {
             HttpResponse busy = errorResponse(503, QStringLiteral("too many clients"));
             socket->write(responseHead(busy, false) + busy.body);
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             socket->disconnectFromHost();
             continue;
         }
-        ++clients_;
-        connect(socket, &QObject::destroyed, this, [this] { --clients_; });
+        // The count outlives the server: sockets may go after it.
+        ++*clients_;
+        connect(socket, &QObject::destroyed, [clients = clients_] { --*clients; });
         connections_.removeAll(nullptr);
         connections_.append(new HttpConnection(socket, *this));
     }
@@ -166,7 +171,7 @@ void ApiServer::close() {
         if (connection != nullptr)
             connection->shutDown();
     const QDeadlineTimer deadline(kCloseWaitMs);
-    while (clients_ > 0 && !deadline.hasExpired())
+    while (*clients_ > 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 

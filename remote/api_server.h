@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <functional>
+#include <memory>
 
 namespace remote {
 
@@ -45,7 +46,7 @@ class ApiServer : public QObject {
     const ApiToken& token() const { return token_; }
     // The table under /api/v1, which new endpoints join.
     RouteTable& routes() { return api_; }
-    int clientCount() const { return clients_; }
+    int clientCount() const { return *clients_; }
     FrameStreams& frameStreams() { return streams_; }
 
     // Stops listening, ends every stream and connection (WebSockets with "going away") and
@@ -73,7 +74,7 @@ class ApiServer : public QObject {
     FrameStreams streams_;
     EventFeed events_;
     QList<QPointer<HttpConnection>> connections_;
-    int clients_ = 0;
+    std::shared_ptr<int> clients_ = std::make_shared<int>(0);
     bool closed_ = false;
 };
 

@@ -136,8 +136,9 @@ HttpResponse CameraEndpoints::switchLiveView(const ApiRequest& request) {
     if (std::optional<HttpResponse> refusal =
             activateCamera(control_, std::get<CommandTarget>(target).make))
         return *refusal;
-    return resultResponse(control_.request(switchOn ? Command::LiveViewOn : Command::LiveViewOff),
-                          {{QStringLiteral("live_view"), control_.liveViewRunning()}});
+    const control::CommandResult result =
+        control_.request(switchOn ? Command::LiveViewOn : Command::LiveViewOff);
+    return resultResponse(result, {{QStringLiteral("live_view"), control_.liveViewRunning()}});
 }
 
 // The camera's own JPEG frames while its live view runs; the connection streams them.
@@ -168,8 +169,9 @@ HttpResponse CameraEndpoints::movie(const ApiRequest& request) {
             activateCamera(control_, std::get<CommandTarget>(target).make))
         return *refusal;
     const bool start = what == QLatin1String("start");
-    return resultResponse(control_.request(start ? Command::MovieStart : Command::MovieStop),
-                          {{QStringLiteral("recording"), control_.movieRecording()}});
+    const control::CommandResult result =
+        control_.request(start ? Command::MovieStart : Command::MovieStop);
+    return resultResponse(result, {{QStringLiteral("recording"), control_.movieRecording()}});
 }
 
 HttpResponse CameraEndpoints::lastPicture(const ApiRequest& request) {

@@ -9,9 +9,6 @@ std::variant<QJsonObject, HttpResponse> jsonObjectBody(const HttpRequest& reques
                                                        const QStringList& allowed) {
     if (request.body.trimmed().isEmpty())
         return QJsonObject();
-    const QByteArray type = request.header("content-type").toLower();
-    if (!type.isEmpty() && !type.startsWith("application/json"))
-        return errorResponse(415, QStringLiteral("the body must be application/json"));
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
     if (error.error != QJsonParseError::NoError)

@@ -12,6 +12,7 @@
 namespace remote {
 
 // The body as an object with no field outside allowed; an empty body is the empty object.
+// The content type is not judged (curl -d sends form data's), the bytes are.
 std::variant<QJsonObject, HttpResponse> jsonObjectBody(const HttpRequest& request,
                                                        const QStringList& allowed);
 

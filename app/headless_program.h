@@ -1,0 +1,10 @@
+// The program without any window (--headless): the command layer over the cameras and the
+// remote API, no display needed, until SIGTERM or Ctrl+C. Returns the exit code: 0, or 1 when
+// no camera was found ("Camera lookup failure" on standard error) or the API could not start.
+#pragma once
+
+#include "remote/api_address.h"
+
+class QCoreApplication;
+
+int runHeadless(QCoreApplication& application, const remote::ApiAddress& address);
