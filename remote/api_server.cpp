@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpSocket>
+#include <utility>
 
 // The page and the OpenAPI document, linked from a static library (outside any namespace, as
 // the resource's functions are).
@@ -103,9 +104,15 @@ void ApiServer::acceptClients() {
             socket->disconnectFromHost();
             continue;
         }
-        // The count outlives the server: sockets may go after it.
+        // A client counts until its connection closes or its socket goes, whichever comes
+        // first; the count outlives the server, as sockets may go after it.
         ++*clients_;
-        connect(socket, &QObject::destroyed, [clients = clients_] { --*clients; });
+        const auto release = [clients = clients_, counted = std::make_shared<bool>(true)] {
+            if (std::exchange(*counted, false))
+                --*clients;
+        };
+        connect(socket, &QTcpSocket::disconnected, release);
+        connect(socket, &QObject::destroyed, release);
         connections_.removeAll(nullptr);
         connections_.append(new HttpConnection(socket, *this));
     }

@@ -37,13 +37,16 @@ void FrameStreams::forgetGone() {
     subscribe(!clients_.isEmpty());
 }
 
-// The frame is the active camera's; its bytes go out unchanged.
+// The frame is the active camera's; its bytes go out unchanged. Each part is one piece of the
+// sockets' buffers, shared by every client and pushed to the system at once: a socket writes one
+// piece whenever the event loop turns, which a frame loop waiting for the camera turns only
+// about once a frame.
 void FrameStreams::sendFrame(const QByteArray& frame) {
     const control::Make camera = control_.activeMake();
-    const QByteArray partHead =
+    const QByteArray part =
         QByteArray("--") + kBoundary +
         "\r\nContent-Type: image/jpeg\r\nContent-Length: " + QByteArray::number(frame.size()) +
-        "\r\n\r\n";
+        "\r\n\r\n" + frame + "\r\n";
     bool dropped = false;
     for (const Client& client : clients_) {
         QTcpSocket* socket = client.socket;
@@ -55,9 +58,8 @@ void FrameStreams::sendFrame(const QByteArray& frame) {
             dropped = true;
             continue;
         }
-        socket->write(partHead);
-        socket->write(frame);
-        socket->write("\r\n");
+        socket->write(part);
+        socket->flush();
     }
     if (dropped) {
         forgetGone();

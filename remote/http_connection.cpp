@@ -100,6 +100,7 @@ void HttpConnection::send(HttpResponse response, bool keepAlive) {
         return;
     }
     socket_->write(response.body);
+    socket_->flush();
     if (!keepAlive)
         closeWhenWritten();
     else
@@ -119,6 +120,7 @@ void HttpConnection::pumpBody() {
             return;
         }
         socket_->write(piece);
+        socket_->flush();
         bodyLeft_ -= piece.size();
     }
     if (bodyLeft_ > 0)
