@@ -130,6 +130,9 @@ def check_help_and_manual(program, prefix_root, folder, options):
     for option in options_listed:
         short, long = option.split(", ")
         check(f'.BR {short} ", " {long}' in manual, f"the manual page lacks {option}")
+    for option in re.findall(r"^\s+(--[\w-]+)", help_text, re.MULTILINE):
+        check(re.search(rf"^\.BI? {option}\b", manual, re.MULTILINE) is not None,
+              f"the manual page lacks {option}")
     for variable in variables:
         check(f".B {variable}\n" in manual, f"the manual page lacks {variable}")
 
