@@ -29,15 +29,15 @@ extern "C" {
 #endif
 
 /* Commands */
-#define HMD_CMD_POLL 0u          /* run pending work and call back; no completion procedure */
-#define HMD_CMD_OPEN 1u          /* open child `param` of object into the DeviceObject in data */
-#define HMD_CMD_CLOSE 2u         /* close object */
-#define HMD_CMD_CAP_COUNT 3u     /* number of capabilities into *(uint32_t*)data */
-#define HMD_CMD_CAP_INFO 4u      /* `param` CapInfo records into the array in data */
-#define HMD_CMD_CAP_START 5u     /* start capability `param` */
-#define HMD_CMD_CAP_SET 6u       /* set capability `param` */
-#define HMD_CMD_CAP_GET 7u       /* get capability `param` */
-#define HMD_CMD_CAP_GET_ARRAY 9u /* get the elements of a list or array capability */
+#define HMD_CMD_POLL 0u           /* run pending work and call back; no completion procedure */
+#define HMD_CMD_OPEN 1u           /* open child `param` of object into the DeviceObject in data */
+#define HMD_CMD_CLOSE 2u          /* close object */
+#define HMD_CMD_CAP_COUNT 3u      /* number of capabilities into *(uint32_t*)data */
+#define HMD_CMD_CAP_INFO 4u       /* `param` CapInfo records into the array in data */
+#define HMD_CMD_CAP_START 5u      /* start capability `param` */
+#define HMD_CMD_CAP_SET 6u        /* set capability `param` */
+#define HMD_CMD_CAP_GET 7u        /* get capability `param` */
+#define HMD_CMD_CAP_GET_ARRAY 9u  /* get the elements of a list or array capability */
 #define HMD_CMD_ENUM_CHILDREN 13u /* report every child as a child-added event */
 
 /* Data types: what `data` carries */
@@ -57,11 +57,11 @@ extern "C" {
 
 /* Results */
 #define HMD_OK 0
-#define HMD_PENDING 1                /* accepted, completion still to come */
-#define HMD_START_QUEUED 164         /* start accepted in one of four ways ... */
+#define HMD_PENDING 1        /* accepted, completion still to come */
+#define HMD_START_QUEUED 164 /* start accepted in one of four ways ... */
 #define HMD_START_IN_PROGRESS 165
 #define HMD_START_DEFERRED 166
-#define HMD_START_REFUSED 167        /* ... or refused */
+#define HMD_START_REFUSED 167 /* ... or refused */
 #define HMD_START_COMPLETED 168
 #define HMD_ERR_CAP_COUNT_CHANGED (-124) /* capability list changed: read the count again */
 #define HMD_ERR_OUT_OF_MEMORY (-118)
@@ -82,32 +82,36 @@ extern "C" {
 
 /* Capabilities */
 enum HmdCapability {
-    kCapability_ProgressProc = 0x0002,    /* procedure, set: HmdProgressProc */
-    kCapability_EventProc = 0x0003,       /* procedure, set: HmdEventProc */
-    kCapability_DataProc = 0x0004,        /* procedure, set on a data object: HmdDataProc */
-    kCapability_UiRequestProc = 0x0005,   /* procedure, set on the module: HmdUiRequestProc */
-    kCapability_Children = 0x0007,        /* list of uint32_t child ids */
-    kCapability_Name = 0x0009,            /* text */
-    kCapability_DataKinds = 0x000C,       /* item: unsigned mask of HMD_DATA_KIND_* */
-    kCapability_Capture = 0x0011,         /* source, start: release the shutter */
-    kCapability_Transfer = 0x0014,        /* data object, start: deliver through the data proc */
-    kCapability_Battery = 0x0031,         /* source: integer, percent; -1 on mains power */
-    kCapability_Remove = 0x0034,          /* item, start: delete it on the camera */
-    kCapability_ModuleMode = 0x8101,      /* module: unsigned, 1 remote control */
-    kCapability_Quality = 0x8110,         /* source: list of NUL-terminated names */
-    kCapability_Iso = 0x8117,             /* source: list of NUL-terminated names */
-    kCapability_WhiteBalance = 0x8118,    /* source: list of NUL-terminated names */
-    kCapability_ImageSize = 0x8157,       /* source: list of NUL-terminated names */
-    kCapability_CameraType = 0x81D7,      /* source: unsigned camera type */
-    kCapability_LiveView = 0x823E,        /* source: unsigned, 1 on, 0 off */
-    kCapability_ContrastAf = 0x8240,      /* source: unsigned, set 0 to focus (live view only) */
-    kCapability_LiveViewFrame = 0x8247,   /* source: array of bytes, the current frame */
-    kCapability_AfArea = 0x8275,          /* source: unsigned, 0 face, 1 wide, 2 normal */
-    kCapability_MovieRecord = 0x8298,     /* source: unsigned, 1 recording, 0 stopped */
-    kCapability_SaveTarget = 0x8305,      /* source: unsigned, HMD_SAVE_TO_* */
-    kCapability_AfMode = 0x8310,          /* source: list of uint32_t AF mode codes */
-    kCapability_MovieData = 0x8317,       /* movie data object: MovieReadRecord */
-    kCapability_CaptureToMemory = 0x84D8  /* source, start: shutter, picture kept in memory */
+    kCapability_ProgressProc = 0x0002,   /* procedure, set: HmdProgressProc */
+    kCapability_EventProc = 0x0003,      /* procedure, set: HmdEventProc */
+    kCapability_DataProc = 0x0004,       /* procedure, set on a data object: HmdDataProc */
+    kCapability_UiRequestProc = 0x0005,  /* procedure, set on the module: HmdUiRequestProc */
+    kCapability_Children = 0x0007,       /* list of uint32_t child ids */
+    kCapability_Name = 0x0009,           /* text */
+    kCapability_DataKinds = 0x000C,      /* item: unsigned mask of HMD_DATA_KIND_* */
+    kCapability_Capture = 0x0011,        /* source, start: release the shutter */
+    kCapability_Transfer = 0x0014,       /* data object, start: deliver through the data proc */
+    kCapability_Battery = 0x0031,        /* source: integer, percent; -1 on mains power */
+    kCapability_Remove = 0x0034,         /* item, start: delete it on the camera */
+    kCapability_ModuleMode = 0x8101,     /* module: unsigned, 1 remote control */
+    kCapability_Quality = 0x8110,        /* source: list of NUL-terminated names */
+    kCapability_Iso = 0x8117,            /* source: list of NUL-terminated names */
+    kCapability_WhiteBalance = 0x8118,   /* source: list of NUL-terminated names */
+    kCapability_ImageSize = 0x8157,      /* source: list of NUL-terminated names */
+    kCapability_CameraType = 0x81D7,     /* source: unsigned camera type */
+    kCapability_LiveView = 0x823E,       /* source: unsigned, 1 on, 0 off */
+    kCapability_ContrastAf = 0x8240,     /* source: unsigned, set 0 to focus (live view only) */
+    kCapability_LiveViewFrame = 0x8247,  /* source: array of bytes, the current frame */
+    kCapability_FocusDrive = 0x8249,     /* source, set: one focus drive step (live view only) */
+    kCapability_AfPoint = 0x824A,        /* source: unsigned HMD_POINT, centre of the AF area */
+    kCapability_LiveViewZoom = 0x824B,   /* source: unsigned 1, 5 or 10 (live view only) */
+    kCapability_ZoomCentre = 0x824C,     /* source: unsigned HMD_POINT (live view only) */
+    kCapability_AfArea = 0x8275,         /* source: unsigned, 0 face, 1 wide, 2 normal */
+    kCapability_MovieRecord = 0x8298,    /* source: unsigned, 1 recording, 0 stopped */
+    kCapability_SaveTarget = 0x8305,     /* source: unsigned, HMD_SAVE_TO_* */
+    kCapability_AfMode = 0x8310,         /* source: list of uint32_t AF mode codes */
+    kCapability_MovieData = 0x8317,      /* movie data object: MovieReadRecord */
+    kCapability_CaptureToMemory = 0x84D8 /* source, start: shutter, picture kept in memory */
 };
 
 /* Capability value types (CapInfo.type) */
@@ -134,6 +138,36 @@ enum HmdCapability {
 #define HMD_MOVIE_READ_SIZE_QUERY 0u /* MovieReadRecord.request */
 #define HMD_MOVIE_READ_DATA 2u
 
+/* Points of the live-view AF space (kCapability_AfPoint, kCapability_ZoomCentre): x in the
+ * high 16 bits, y in the low 16 bits, each below the space's width and height. */
+#define HMD_AF_SPACE_WIDTH 6000u
+#define HMD_AF_SPACE_HEIGHT 4000u
+#define HMD_POINT(x, y) ((((uint32_t)(x)&0xFFFFu) << 16) | ((uint32_t)(y)&0xFFFFu))
+#define HMD_POINT_X(point) (((uint32_t)(point) >> 16) & 0xFFFFu)
+#define HMD_POINT_Y(point) ((uint32_t)(point)&0xFFFFu)
+
+/* Focus drive steps (kCapability_FocusDrive): a step size, toward the near end, or toward
+ * infinity with HMD_FOCUS_TOWARD_INFINITY added. */
+#define HMD_FOCUS_STEP_SMALL 1u
+#define HMD_FOCUS_STEP_MEDIUM 2u
+#define HMD_FOCUS_STEP_LARGE 3u
+#define HMD_FOCUS_TOWARD_INFINITY 0x100u
+
+/* Live-view zoom factors (kCapability_LiveViewZoom) */
+#define HMD_ZOOM_1X 1u
+#define HMD_ZOOM_5X 5u
+#define HMD_ZOOM_10X 10u
+
+/* Fields of the live-view frame header of camera type 69, big-endian 16-bit values in the AF
+ * space: the AF area's centre, and the region of the AF space that the frame shows (the whole
+ * space unless live view is zoomed). */
+#define HMD_HEADER_AF_CENTRE_X 16u
+#define HMD_HEADER_AF_CENTRE_Y 18u
+#define HMD_HEADER_ZOOM_LEFT 32u
+#define HMD_HEADER_ZOOM_TOP 34u
+#define HMD_HEADER_ZOOM_WIDTH 36u
+#define HMD_HEADER_ZOOM_HEIGHT 38u
+
 /* Data kinds of an item (kCapability_DataKinds) and the ids of its data objects */
 #define HMD_DATA_KIND_IMAGE 0x01u
 #define HMD_DATA_KIND_MOVIE 0x04u
@@ -151,18 +185,18 @@ enum HmdCapability {
 #define HMD_FILE_DDF 257u
 
 /* Events (event procedure's event number; data as noted) */
-#define HMD_EVENT_CHILD_ADDED 0u      /* low 32 bits: the child's id */
-#define HMD_EVENT_CHILD_REMOVED 1u    /* low 32 bits: the child's id */
+#define HMD_EVENT_CHILD_ADDED 0u   /* low 32 bits: the child's id */
+#define HMD_EVENT_CHILD_REMOVED 1u /* low 32 bits: the child's id */
 #define HMD_EVENT_WARMING_UP 2u
 #define HMD_EVENT_WARMED_UP 3u
-#define HMD_EVENT_CAPS_CHANGED 4u     /* read the capability list again */
+#define HMD_EVENT_CAPS_CHANGED 4u /* read the capability list again */
 #define HMD_EVENT_ORPHANED_CHILDREN 5u
 #define HMD_EVENT_CAP_VALUE_CHANGED 6u /* data: the capability id */
 #define HMD_EVENT_ADD_PREVIEW_IMAGE 263u
 #define HMD_EVENT_PREVIEW_READY 264u
-#define HMD_EVENT_VIDEO_ADDED 265u    /* data: the movie item's id */
+#define HMD_EVENT_VIDEO_ADDED 265u     /* data: the movie item's id */
 #define HMD_EVENT_RECORDING_ERROR 266u /* data: the error */
-#define HMD_EVENT_CAPS_RELOADED 267u  /* read the capability list again */
+#define HMD_EVENT_CAPS_RELOADED 267u   /* read the capability list again */
 #define HMD_EVENT_FIRST_CAPTURE_DONE 268u
 #define HMD_EVENT_MIRROR_UP_CANCELLED 269u
 #define HMD_EVENT_MOVIE_RECORD_DONE 277u

@@ -57,6 +57,17 @@ struct OpenObject {
     bool operator==(const OpenObject&) const = default;
 };
 
+// The parts of the scene, nearest first: the subject moving along its loop, the product
+// standing still with the fine print of its label (too fine to resolve in a whole frame,
+// legible when zoomed), the landscape behind them.
+enum class ScenePart { Subject, Product, FinePrint, Background };
+
+// A point of the live-view AF space (HMD_AF_SPACE_WIDTH x HMD_AF_SPACE_HEIGHT).
+struct AfSpacePoint {
+    uint32_t x;
+    uint32_t y;
+};
+
 // Answers of the next transfers (kCapability_Transfer): the form and sizes of the pieces.
 struct DeliveryShape {
     bool imageRows = false;       // image-data form (rows) instead of file data
@@ -185,6 +196,21 @@ class Control {
     virtual void setNameList(uint32_t capability, const std::vector<char>& block,
                              uint32_t current) = 0;
     virtual void setAfModes(const std::vector<uint32_t>& codes, uint32_t current) = 0;
+
+    // --- lens ---
+    // The lens's focus position, from 0 (the nearest it focuses on) to 1000 (infinity); 700,
+    // where nothing is sharp, after a reset.
+    virtual int lensPosition() = 0;
+    virtual void setLensPosition(int position) = 0;
+    // The lens position at which the part is sharp.
+    virtual int sharpLensPosition(ScenePart part) = 0;
+    // The lens position at which what lies under the AF area is sharp now: where contrast AF
+    // would put the lens.
+    virtual int afTargetLensPosition() = 0;
+    // A point of the part in the AF space: the subject's centre at the last frame, the
+    // product's centre, the fine print's centre, or a point of the sky that nothing ever
+    // covers.
+    virtual AfSpacePoint scenePoint(ScenePart part) = 0;
 
   protected:
     ~Control() = default;

@@ -4,6 +4,7 @@
 
 #include "camera_settings.h"
 #include "heron_module_sim.h"
+#include "lens.h"
 #include "module_timing.h"
 #include "movie_content.h"
 #include "sim_media/bytes.h"
@@ -110,6 +111,7 @@ struct CameraState {
     uint32_t nextItemId = 0;
     int shotNumber = 0;
     sim_media::SharedBytes lastPicture;
+    LensState lens;
     LiveViewState liveView;
     MovieState movie;
     CaptureOptions capture;

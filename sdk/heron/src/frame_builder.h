@@ -1,6 +1,7 @@
 // Live-view frames as the camera sends them: for camera type 69 a 384-byte header (big-endian
-// frame size, AF coordinate space and AF area; the focus state byte) before the JPEG, for other
-// types the bare JPEG. Each JPEG carries its frame number in a comment segment.
+// frame size, AF coordinate space, AF area size and centre, the region a zoomed frame shows;
+// the focus state byte) before the JPEG, for other types the bare JPEG. Each JPEG carries its
+// frame number in a comment segment; it shows the scene through the lens as it is now.
 #pragma once
 
 #include "camera_state.h"

@@ -2,6 +2,7 @@
 
 #include "capability_commands.h"
 #include "frame_builder.h"
+#include "lens_controls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,6 +86,7 @@ int32_t switchLiveView(CameraState& camera, uint32_t value, Phase phase) {
     if (phase == Phase::Check || (value == 1) == live.on)
         return HMD_OK;
     live.on = value == 1;
+    camera.lens.zoom = HMD_ZOOM_1X;
     live.startedAt = Clock::now();
     live.lastChosen = -1;
     live.currentFrame.reset();
@@ -99,6 +101,7 @@ int32_t startContrastAf(CameraState& camera, uint32_t value, Phase phase) {
     if (!live.on)
         return HMD_ERR_BUSY;
     if (phase == Phase::Run) {
+        camera.lens.position = afTargetLensPosition(camera);
         live.focusHeld = true;
         live.focusedAt = Clock::now();
         live.focusedFrame = live.lastChosen;

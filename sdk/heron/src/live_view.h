@@ -1,7 +1,8 @@
 // Live view on the camera's own clock: after it is switched on, a start-up in which no frame
 // can be had, then frames at the camera's pace. A frame get completes with the newest frame not
 // yet fetched, waiting for the next one when there is none; the get array copies that frame.
-// Contrast AF (only while live view is on) holds focus for a while.
+// Contrast AF (only while live view is on) focuses the lens on what lies under the AF area and
+// holds focus for a while. Switching live view on or off leaves its zoom.
 #pragma once
 
 #include "call.h"

@@ -31,7 +31,8 @@ StoredItem makeMovieItem(CameraState& camera, Clock::duration recorded) {
     auto [frameCount, period] = movieTiming(recorded);
     std::vector<sim_media::SharedBytes> frames;
     for (int index = 0; index < frameCount; ++index)
-        frames.push_back(heronFrames().frame(kMovieWidth, kMovieHeight, index));
+        frames.push_back(heronFrames().frame(kMovieWidth, kMovieHeight, index,
+                                             sim_media::LensView{camera.lens.position, {}}));
     char name[32];
     std::snprintf(name, sizeof name, "HRN_%04d.MOV", ++camera.shotNumber % 10000);
     StoredItem item;

@@ -1,8 +1,10 @@
 // The test control of the simulated camera, returned by the module's extra export.
 #include "events.h"
 #include "heron_module_sim.h"
+#include "lens_controls.h"
 #include "live_view.h"
 #include "module_state.h"
+#include "sim_media/scene_layout.h"
 #include "stored_items.h"
 
 #include <algorithm>
@@ -18,6 +20,18 @@ constexpr int kLargestFrameSide = 4096;
 
 CameraState& firstCamera() {
     return state().cameras[0];
+}
+
+sim_media::ScenePlane planeOf(heron_sim::ScenePart part) {
+    switch (part) {
+    case heron_sim::ScenePart::Subject:
+        return sim_media::ScenePlane::Subject;
+    case heron_sim::ScenePart::Product:
+    case heron_sim::ScenePart::FinePrint:
+        return sim_media::ScenePlane::Product;
+    default:
+        return sim_media::ScenePlane::Background;
+    }
 }
 
 std::string addedItemName(CameraState& camera, uint32_t kinds, uint32_t fileType) {
@@ -153,7 +167,30 @@ class ControlImpl final : public heron_sim::Control {
         firstCamera().settings.afModes = codes;
         firstCamera().settings.afModeCurrent = current;
     }
+
+    int lensPosition() override { return firstCamera().lens.position; }
+    void setLensPosition(int position) override {
+        firstCamera().lens.position =
+            std::clamp(position, sim_media::kLensNearest, sim_media::kLensInfinity);
+    }
+    int sharpLensPosition(heron_sim::ScenePart part) override {
+        return sim_media::sharpLensPosition(planeOf(part));
+    }
+    int afTargetLensPosition() override {
+        return heron_module::afTargetLensPosition(firstCamera());
+    }
+    heron_sim::AfSpacePoint scenePoint(heron_sim::ScenePart part) override;
 };
+
+heron_sim::AfSpacePoint ControlImpl::scenePoint(heron_sim::ScenePart part) {
+    const double aspect = double(HMD_AF_SPACE_WIDTH) / HMD_AF_SPACE_HEIGHT;
+    sim_media::FramePoint point =
+        part == heron_sim::ScenePart::FinePrint
+            ? sim_media::finePrintCentre(aspect)
+            : sim_media::planePoint(planeOf(part), subjectPhaseOf(firstCamera()), aspect);
+    return heron_sim::AfSpacePoint{static_cast<uint32_t>(point.x * HMD_AF_SPACE_WIDTH),
+                                   static_cast<uint32_t>(point.y * HMD_AF_SPACE_HEIGHT)};
+}
 
 int64_t ControlImpl::capabilityValue(uint32_t capability) {
     const CameraState& camera = firstCamera();
@@ -178,6 +215,10 @@ int64_t ControlImpl::capabilityValue(uint32_t capability) {
         return focusHeld(camera.liveView) ? 1 : 0;
     case kCapability_MovieRecord:
         return camera.movie.recording ? 1 : 0;
+    case kCapability_AfPoint:
+    case kCapability_LiveViewZoom:
+    case kCapability_ZoomCentre:
+        return *lensCapabilityValue(camera, capability);
     default:
         return -1;
     }

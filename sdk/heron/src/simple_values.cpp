@@ -1,5 +1,6 @@
 #include "simple_values.h"
 
+#include "lens_controls.h"
 #include "live_view.h"
 #include "module_state.h"
 #include "movie.h"
@@ -36,6 +37,8 @@ std::optional<uint32_t> unsignedOf(const Target& target, uint32_t capability) {
     if (target.object->type != HMD_OBJECT_SOURCE)
         return std::nullopt;
     const CameraState& camera = *target.camera;
+    if (std::optional<uint32_t> lensValue = lensCapabilityValue(camera, capability))
+        return lensValue;
     switch (capability) {
     case kCapability_CameraType:
         return camera.cameraType;
@@ -118,6 +121,11 @@ int32_t setValue(const Call& call, Target& target, Phase phase) {
         return startContrastAf(camera, value, phase);
     case kCapability_MovieRecord:
         return switchMovieRecord(target.object->camera, value, phase);
+    case kCapability_FocusDrive:
+    case kCapability_AfPoint:
+    case kCapability_LiveViewZoom:
+    case kCapability_ZoomCentre:
+        return setLensCapability(camera, call.param, value, phase);
     default:
         return HMD_ERR_NOT_SUPPORTED;
     }

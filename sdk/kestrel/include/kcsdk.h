@@ -46,12 +46,18 @@ typedef struct KcsObject* KcsRef; /* camera list, camera, item, stream or live-v
 #define KCS_PROP_LIVE_VIEW_OUTPUT 0x0500u
 #define KCS_PROP_LIVE_VIEW_AF_MODE 0x050Eu
 #define KCS_PROP_MOVIE_RECORD 0x0510u
+#define KCS_PROP_LIVE_VIEW_AF_POINT 0x0520u      /* KcsPoint: centre of the AF point */
+#define KCS_PROP_LIVE_VIEW_ZOOM 0x0521u          /* int32: KCS_ZOOM_* */
+#define KCS_PROP_LIVE_VIEW_ZOOM_POSITION 0x0522u /* KcsPoint: centre of the zoom region */
 #define KCS_PROP_LIVE_VIEW_COORDINATES 0x0540u
+#define KCS_PROP_LIVE_VIEW_ZOOM_RECT 0x0541u /* on a frame: KcsRect, the region it shows */
 
 /* Data types reported by KcsGetPropertySize */
 #define KCS_DATA_TYPE_INT32 8u
 #define KCS_DATA_TYPE_FOCUS_INFO 101u
 #define KCS_DATA_TYPE_COORDINATES 102u
+#define KCS_DATA_TYPE_POINT 103u
+#define KCS_DATA_TYPE_RECT 104u
 
 /* Property values */
 #define KCS_SAVE_TO_CAMERA 1
@@ -61,13 +67,27 @@ typedef struct KcsObject* KcsRef; /* camera list, camera, item, stream or live-v
 #define KCS_MOVIE_START 4
 #define KCS_MOVIE_STOP 0
 #define KCS_BATTERY_AC_POWER (-1)
+#define KCS_ZOOM_1X 1
+#define KCS_ZOOM_5X 5
+#define KCS_ZOOM_10X 10
 
 /* Commands */
 #define KCS_CMD_TAKE_PICTURE 0x0000u
 #define KCS_CMD_SHUTTER_BUTTON 0x0004u
 #define KCS_CMD_LIVE_VIEW_AF 0x0102u
+#define KCS_CMD_DRIVE_FOCUS 0x0103u /* live view only: one step of the focus drive */
 #define KCS_SHUTTER_OFF 0x00000
+#define KCS_SHUTTER_HALFWAY 0x00001 /* with AF */
+#define KCS_SHUTTER_COMPLETELY 0x00003
 #define KCS_SHUTTER_HALFWAY_NO_AF 0x10001
+#define KCS_SHUTTER_COMPLETELY_NO_AF 0x10003
+/* Focus drive steps: negative toward the near end, positive toward infinity */
+#define KCS_FOCUS_NEAR_LARGE (-3)
+#define KCS_FOCUS_NEAR_MEDIUM (-2)
+#define KCS_FOCUS_NEAR_SMALL (-1)
+#define KCS_FOCUS_FAR_SMALL 1
+#define KCS_FOCUS_FAR_MEDIUM 2
+#define KCS_FOCUS_FAR_LARGE 3
 
 /* Object events */
 #define KCS_EVENT_ALL_OBJECT 0x0200u
@@ -108,6 +128,11 @@ typedef struct PropertyDesc {
     int32_t numElements;
     int32_t values[128];
 } PropertyDesc;
+
+typedef struct KcsPoint {
+    int32_t x;
+    int32_t y;
+} KcsPoint;
 
 typedef struct KcsRect {
     int32_t x;
@@ -150,12 +175,12 @@ KCS_API KcsError KcsGetChildAtIndex(KcsRef ref, int32_t index, KcsRef* child);
 KCS_API KcsError KcsGetDeviceInfo(KcsRef camera, DeviceInfo* info);
 KCS_API KcsError KcsOpenSession(KcsRef camera);
 
-KCS_API KcsError KcsSetObjectEventHandler(KcsRef camera, uint32_t event, KcsObjectEventHandler handler,
-                                          void* context);
+KCS_API KcsError KcsSetObjectEventHandler(KcsRef camera, uint32_t event,
+                                          KcsObjectEventHandler handler, void* context);
 KCS_API KcsError KcsSendCommand(KcsRef camera, uint32_t command, int32_t parameter);
 
-KCS_API KcsError KcsGetPropertySize(KcsRef ref, uint32_t property, int32_t parameter, uint32_t* dataType,
-                                    uint32_t* size);
+KCS_API KcsError KcsGetPropertySize(KcsRef ref, uint32_t property, int32_t parameter,
+                                    uint32_t* dataType, uint32_t* size);
 KCS_API KcsError KcsGetPropertyData(KcsRef ref, uint32_t property, int32_t parameter, uint32_t size,
                                     void* data);
 KCS_API KcsError KcsSetPropertyData(KcsRef ref, uint32_t property, int32_t parameter, uint32_t size,

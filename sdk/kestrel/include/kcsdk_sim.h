@@ -117,6 +117,24 @@ void setFocusPoints(const std::vector<FocusPoint>& points, uint32_t reportedCoun
 // Level reported by KCS_PROP_BATTERY_LEVEL; KCS_BATTERY_AC_POWER for mains power.
 void setBatteryLevel(int level);
 
+// --- lens ---
+// The parts of the scene, nearest first: the subject moving along its loop, the product
+// standing still with the fine print of its label (too fine to resolve in a whole frame,
+// legible when zoomed), the landscape behind them.
+enum class ScenePart { Subject, Product, FinePrint, Background };
+// The lens's focus position, from 0 (the nearest it focuses on) to 1000 (infinity); 700, where
+// nothing is sharp, after a reset.
+int lensPosition();
+void setLensPosition(int position);
+// The lens position at which the part is sharp.
+int sharpLensPosition(ScenePart part);
+// The lens position at which what lies under the AF point is sharp now: where an AF run would
+// put the lens.
+int afTargetLensPosition();
+// A point of the part in the AF coordinate system: the subject's centre at the last frame, the
+// product's centre, the fine print's centre, or a point of the sky that nothing ever covers.
+KcsPoint scenePoint(ScenePart part);
+
 // --- shooting settings ---
 // Allowed values reported by KcsGetPropertyDesc and the value in force.
 void setPropertyChoices(uint32_t property, const std::vector<int32_t>& values, int32_t current);

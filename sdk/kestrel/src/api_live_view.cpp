@@ -2,6 +2,7 @@
 #include "api_support.h"
 #include "handle_registry.h"
 #include "kcsdk.h"
+#include "lens_controls.h"
 #include "live_view.h"
 #include "sdk_state.h"
 #include "stream.h"
@@ -18,8 +19,9 @@ KcsError KcsCreateLiveViewImageRef(KcsRef stream, KcsRef* frame) {
         return KCS_ERR_INVALID_HANDLE;
     if (frame == nullptr)
         return KCS_ERR_INVALID_PARAMETER;
-    KcsCoordinateSystem coordinates = sdk().devices[0].liveView.coordinates;
-    *frame = registry().add(std::make_shared<LiveViewFrameObject>(target, coordinates));
+    const Device& device = sdk().devices[0];
+    *frame = registry().add(std::make_shared<LiveViewFrameObject>(
+        target, device.liveView.coordinates, liveViewZoomRect(device)));
     return KCS_OK;
 }
 

@@ -4,6 +4,7 @@
 #include "delivery_scheduler.h"
 #include "handle_registry.h"
 #include "kcsdk.h"
+#include "lens_controls.h"
 #include "sdk_state.h"
 
 #include <cstdio>
@@ -26,13 +27,16 @@ KcsRef cameraHandle(int deviceIndex) {
     return ref;
 }
 
-KcsError shutterButton(int32_t parameter) {
+// Pressed with AF, the shutter button focuses as live-view AF does.
+KcsError shutterButton(Device& device, int32_t parameter) {
     switch (parameter) {
+    case KCS_SHUTTER_HALFWAY:
+    case KCS_SHUTTER_COMPLETELY:
+        device.focus.startAutofocus(device.liveView.coordinates);
+        return KCS_OK;
     case KCS_SHUTTER_OFF:
-    case 1:
-    case 3:
     case KCS_SHUTTER_HALFWAY_NO_AF:
-    case 0x10003:
+    case KCS_SHUTTER_COMPLETELY_NO_AF:
         return KCS_OK;
     default:
         return KCS_ERR_INVALID_PARAMETER;
@@ -41,7 +45,7 @@ KcsError shutterButton(int32_t parameter) {
 
 KcsError liveViewAutofocus(Device& device, int32_t parameter) {
     if (parameter == 1)
-        device.focus.startAutofocus();
+        device.focus.startAutofocus(device.liveView.coordinates);
     else if (parameter != 0)
         return KCS_ERR_INVALID_PARAMETER;
     return KCS_OK;
@@ -161,9 +165,11 @@ KcsError KcsSendCommand(KcsRef camera, uint32_t command, int32_t parameter) {
     case KCS_CMD_TAKE_PICTURE:
         return takePicture(*device);
     case KCS_CMD_SHUTTER_BUTTON:
-        return shutterButton(parameter);
+        return shutterButton(*device, parameter);
     case KCS_CMD_LIVE_VIEW_AF:
         return liveViewAutofocus(*device, parameter);
+    case KCS_CMD_DRIVE_FOCUS:
+        return driveFocus(*device, parameter);
     default:
         return KCS_ERR_NOT_SUPPORTED;
     }

@@ -1,5 +1,6 @@
 #include "camera_properties.h"
 
+#include "lens_controls.h"
 #include "live_view.h"
 #include "movie_recorder.h"
 
@@ -11,17 +12,19 @@ namespace {
 
 constexpr uint32_t kValueSize = sizeof(int32_t);
 
-KcsError copyOut(const void* source, uint32_t naturalSize, uint32_t size, void* data) {
+} // namespace
+
+KcsError copyPropertyOut(const void* source, uint32_t naturalSize, uint32_t size, void* data) {
     if (data == nullptr || size == 0)
         return KCS_ERR_INVALID_PARAMETER;
     std::memcpy(data, source, std::min(size, naturalSize));
     return KCS_OK;
 }
 
-} // namespace
-
 KcsError cameraPropertySize(const Device& device, uint32_t property, uint32_t& dataType,
                             uint32_t& size) {
+    if (isLensProperty(property))
+        return lensPropertySize(property, dataType, size);
     if (property == KCS_PROP_FOCUS_INFO) {
         dataType = KCS_DATA_TYPE_FOCUS_INFO;
         size = device.properties.reportedSize(property).value_or(sizeof(FocusInfo));
@@ -35,18 +38,22 @@ KcsError cameraPropertySize(const Device& device, uint32_t property, uint32_t& d
 }
 
 KcsError readCameraProperty(const Device& device, uint32_t property, uint32_t size, void* data) {
+    if (isLensProperty(property))
+        return readLensProperty(device, property, size, data);
     if (property == KCS_PROP_FOCUS_INFO) {
         auto info = std::make_unique<FocusInfo>();
         device.focus.fill(*info, device.liveView.coordinates);
-        return copyOut(info.get(), sizeof(FocusInfo), size, data);
+        return copyPropertyOut(info.get(), sizeof(FocusInfo), size, data);
     }
     const PropertyEntry* entry = device.properties.find(property);
     if (entry == nullptr)
         return KCS_ERR_PROPERTY_UNAVAILABLE;
-    return copyOut(&entry->value, kValueSize, size, data);
+    return copyPropertyOut(&entry->value, kValueSize, size, data);
 }
 
 KcsError writeCameraProperty(Device& device, uint32_t property, uint32_t size, const void* data) {
+    if (isLensProperty(property))
+        return writeLensProperty(device, property, size, data);
     const PropertyEntry* entry = device.properties.find(property);
     if (entry == nullptr && property != KCS_PROP_FOCUS_INFO)
         return KCS_ERR_PROPERTY_UNAVAILABLE;
@@ -71,6 +78,8 @@ KcsError writeCameraProperty(Device& device, uint32_t property, uint32_t size, c
 
 KcsError describeCameraProperty(const Device& device, uint32_t property, PropertyDesc& desc) {
     std::memset(&desc, 0, sizeof desc);
+    if (isLensProperty(property))
+        return describeLensProperty(property, desc);
     if (property == KCS_PROP_FOCUS_INFO) {
         desc.access = kDescAccessRead;
         return KCS_OK;
@@ -90,18 +99,30 @@ KcsError describeCameraProperty(const Device& device, uint32_t property, Propert
 }
 
 KcsError framePropertySize(uint32_t property, uint32_t& dataType, uint32_t& size) {
-    if (property != KCS_PROP_LIVE_VIEW_COORDINATES)
+    switch (property) {
+    case KCS_PROP_LIVE_VIEW_COORDINATES:
+        dataType = KCS_DATA_TYPE_COORDINATES;
+        size = sizeof(KcsCoordinateSystem);
+        return KCS_OK;
+    case KCS_PROP_LIVE_VIEW_ZOOM_RECT:
+        dataType = KCS_DATA_TYPE_RECT;
+        size = sizeof(KcsRect);
+        return KCS_OK;
+    default:
         return KCS_ERR_PROPERTY_UNAVAILABLE;
-    dataType = KCS_DATA_TYPE_COORDINATES;
-    size = sizeof(KcsCoordinateSystem);
-    return KCS_OK;
+    }
 }
 
 KcsError readFrameProperty(const LiveViewFrameObject& frame, uint32_t property, uint32_t size,
                            void* data) {
-    if (property != KCS_PROP_LIVE_VIEW_COORDINATES)
+    switch (property) {
+    case KCS_PROP_LIVE_VIEW_COORDINATES:
+        return copyPropertyOut(&frame.coordinates, sizeof(KcsCoordinateSystem), size, data);
+    case KCS_PROP_LIVE_VIEW_ZOOM_RECT:
+        return copyPropertyOut(&frame.zoomRect, sizeof(KcsRect), size, data);
+    default:
         return KCS_ERR_PROPERTY_UNAVAILABLE;
-    return copyOut(&frame.coordinates, sizeof(KcsCoordinateSystem), size, data);
+    }
 }
 
 } // namespace kestrel_sdk

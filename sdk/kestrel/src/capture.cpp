@@ -22,9 +22,13 @@ std::string cameraFileName(int number, const std::string& extension) {
 StillScene sceneFor(const Device& device, int number) {
     int32_t iso = device.properties.value(KCS_PROP_ISO);
     int32_t whiteBalance = device.properties.value(KCS_PROP_WHITE_BALANCE);
-    return StillScene{
-        number,      isoSpeed(iso), isoText(iso), whiteBalance, whiteBalanceText(whiteBalance),
-        device.model};
+    return StillScene{number,
+                      isoSpeed(iso),
+                      isoText(iso),
+                      whiteBalance,
+                      whiteBalanceText(whiteBalance),
+                      device.model,
+                      device.focus.lensPosition()};
 }
 
 std::optional<uint64_t> exactSize(const Device& device) {

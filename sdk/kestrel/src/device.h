@@ -46,6 +46,8 @@ struct LiveViewState {
     int truncatedFrames = 0;
     size_t truncatedLength = 0;
     LiveViewPace pace;
+    int zoom = KCS_ZOOM_1X;
+    std::optional<KcsPoint> zoomCentre; // none: the centre of the coordinate system
 };
 
 struct MovieState {

@@ -1,5 +1,6 @@
 #include "live_view.h"
 
+#include "lens_controls.h"
 #include "live_view_frames.h"
 #include "stream.h"
 
@@ -26,7 +27,8 @@ KcsError downloadLiveViewFrame(Device& device, LiveViewFrameObject& frame) {
     if (!number)
         return KCS_ERR_NOT_READY;
     const int position = static_cast<int>(*number % LiveViewFrames::kLoopLength);
-    SharedBytes bytes = liveViewFrames().frame(live.width, live.height, position);
+    SharedBytes bytes =
+        liveViewFrames().frame(live.width, live.height, position, liveViewLens(device));
     size_t length = bytes->size();
     if (live.truncatedFrames > 0) {
         --live.truncatedFrames;
@@ -36,15 +38,22 @@ KcsError downloadLiveViewFrame(Device& device, LiveViewFrameObject& frame) {
     if (written != KCS_OK)
         return written;
     frame.coordinates = live.coordinates;
+    frame.zoomRect = liveViewZoomRect(device);
     device.focus.frameDelivered(position);
     return KCS_OK;
 }
 
+bool liveViewToPc(const Device& device) {
+    return pcOutput(device.properties.value(KCS_PROP_LIVE_VIEW_OUTPUT));
+}
+
 void liveViewOutputChanged(Device& device, int32_t previous, int32_t now) {
-    if (pcOutput(now) && !pcOutput(previous))
+    if (pcOutput(now) && !pcOutput(previous)) {
         device.liveView.pace.start();
-    else if (!pcOutput(now))
+    } else if (!pcOutput(now)) {
         device.liveView.pace.stop();
+        device.liveView.zoom = KCS_ZOOM_1X;
+    }
 }
 
 } // namespace kestrel_sdk

@@ -10,8 +10,11 @@ namespace kestrel_sdk {
 
 KcsError downloadLiveViewFrame(Device& device, LiveViewFrameObject& frame);
 
+// Whether live view goes to the PC (bit 1 of property 0x500).
+bool liveViewToPc(const Device& device);
+
 // The live-view output device (property 0x500) changes: the PC output's start-up begins
-// when its bit goes on.
+// when its bit goes on; when it goes off, live view leaves its zoom.
 void liveViewOutputChanged(Device& device, int32_t previous, int32_t now);
 
 } // namespace kestrel_sdk

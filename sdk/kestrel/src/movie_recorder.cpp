@@ -25,11 +25,12 @@ std::pair<int, uint32_t> movieTiming(Clock::duration recorded) {
     return {frames, static_cast<uint32_t>(period)};
 }
 
-SharedBytes recordMovie(Clock::duration recorded, const std::string& title) {
+SharedBytes recordMovie(Clock::duration recorded, const std::string& title, int lensPosition) {
     auto [frameCount, period] = movieTiming(recorded);
     std::vector<SharedBytes> frames;
     for (int index = 0; index < frameCount; ++index)
-        frames.push_back(liveViewFrames().frame(kMovieWidth, kMovieHeight, index));
+        frames.push_back(
+            liveViewFrames().frame(kMovieWidth, kMovieHeight, index, LensView{lensPosition, {}}));
     return std::make_shared<const Bytes>(
         writeMjpegAvi(kMovieWidth, kMovieHeight, period, frames, title));
 }
@@ -54,7 +55,8 @@ KcsError stopMovie(Device& device) {
     char name[32];
     std::snprintf(name, sizeof name, "KST_%04d.AVI", ++device.fileNumber % 10000);
     CardItem movie{0, device.takeFileName(name),
-                   recordMovie(Clock::now() - device.movie.startedAt, device.model + " " + name),
+                   recordMovie(Clock::now() - device.movie.startedAt, device.model + " " + name,
+                               device.focus.lensPosition()),
                    kFormatMovie};
     uint64_t serial = device.card.add(std::move(movie));
     announceItem(device.index, serial, device.capture.announceEvent,

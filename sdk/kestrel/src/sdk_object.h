@@ -46,13 +46,16 @@ struct ItemObject : KcsObject {
     const CardItem item;
 };
 
-// A live-view frame handle: the stream its frames go into and the AF coordinate system.
+// A live-view frame handle: the stream its frames go into, the AF coordinate system and the
+// region of it that the frame shows (the whole frame unless live view is zoomed).
 struct LiveViewFrameObject : KcsObject {
     static constexpr ObjectKind kKind = ObjectKind::LiveViewFrame;
-    LiveViewFrameObject(std::shared_ptr<Stream> frameStream, KcsCoordinateSystem system)
-        : KcsObject(kKind), stream(std::move(frameStream)), coordinates(system) {}
+    LiveViewFrameObject(std::shared_ptr<Stream> frameStream, KcsCoordinateSystem system,
+                        KcsRect shown)
+        : KcsObject(kKind), stream(std::move(frameStream)), coordinates(system), zoomRect(shown) {}
     const std::shared_ptr<Stream> stream;
     KcsCoordinateSystem coordinates;
+    KcsRect zoomRect;
 };
 
 } // namespace kestrel_sdk

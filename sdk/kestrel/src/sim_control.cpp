@@ -4,6 +4,7 @@
 #include "environment.h"
 #include "handle_registry.h"
 #include "kcsdk_sim.h"
+#include "media.h"
 #include "sdk_state.h"
 
 #include <algorithm>
@@ -17,6 +18,18 @@ constexpr int kLargestLiveViewSide = 8192;
 
 Device& firstCamera() {
     return sdk().devices[0];
+}
+
+sim_media::ScenePlane planeOf(kestrel_sim::ScenePart part) {
+    switch (part) {
+    case kestrel_sim::ScenePart::Subject:
+        return sim_media::ScenePlane::Subject;
+    case kestrel_sim::ScenePart::Product:
+    case kestrel_sim::ScenePart::FinePrint:
+        return sim_media::ScenePlane::Product;
+    default:
+        return sim_media::ScenePlane::Background;
+    }
 }
 
 } // namespace
@@ -183,6 +196,34 @@ void setFocusPoints(const std::vector<FocusPoint>& points, uint32_t reportedCoun
 
 void setBatteryLevel(int level) {
     firstCamera().properties.setValue(KCS_PROP_BATTERY_LEVEL, level);
+}
+
+int lensPosition() {
+    return firstCamera().focus.lensPosition();
+}
+
+void setLensPosition(int position) {
+    firstCamera().focus.setLensPosition(position);
+}
+
+int sharpLensPosition(ScenePart part) {
+    return sim_media::sharpLensPosition(planeOf(part));
+}
+
+int afTargetLensPosition() {
+    return firstCamera().focus.targetLensPosition(firstCamera().liveView.coordinates);
+}
+
+KcsPoint scenePoint(ScenePart part) {
+    const Device& camera = firstCamera();
+    KcsCoordinateSystem coordinates = camera.liveView.coordinates;
+    double aspect = coordinates.height > 0 ? coordinates.width / double(coordinates.height) : 1;
+    sim_media::FramePoint point =
+        part == ScenePart::FinePrint
+            ? sim_media::finePrintCentre(aspect)
+            : sim_media::planePoint(planeOf(part), camera.focus.subjectPhase(), aspect);
+    return KcsPoint{static_cast<int32_t>(point.x * coordinates.width),
+                    static_cast<int32_t>(point.y * coordinates.height)};
 }
 
 void setPropertyChoices(uint32_t property, const std::vector<int32_t>& values, int32_t current) {

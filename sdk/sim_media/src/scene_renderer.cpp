@@ -1,92 +1,21 @@
 #include "sim_media/scene_renderer.h"
 
+#include "sim_media/depth_scene.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <numbers>
 #include <vector>
 
 namespace sim_media {
 namespace {
 
-constexpr double kHorizon = 0.62;
-
-struct Tint {
-    int red;
-    int green;
-    int blue; // percent
-};
-
-Tint tintFor(int whiteBalance) {
-    switch (whiteBalance) {
-    case kTintDaylight:
-        return {104, 100, 94};
-    case kTintCloudy:
-        return {110, 100, 88};
-    case kTintTungsten:
-        return {78, 95, 128};
-    case kTintFluorescent:
-        return {94, 110, 100};
-    case kTintFlash:
-        return {103, 100, 96};
-    case kTintWhitePaper:
-        return {97, 100, 104};
-    case kTintShade:
-        return {116, 100, 84};
-    case kTintColourTemperature:
-        return {100, 96, 106};
-    default:
-        return {100, 100, 100};
-    }
-}
+// Still pictures: the subject is at one of this many places of its loop, by shot number.
+constexpr int kStillPlaces = 12;
 
 uint8_t clampByte(int value) {
     return static_cast<uint8_t>(std::clamp(value, 0, 255));
-}
-
-Rgb tinted(Rgb colour, Tint tint) {
-    return {clampByte(colour.r * tint.red / 100), clampByte(colour.g * tint.green / 100),
-            clampByte(colour.b * tint.blue / 100)};
-}
-
-Rgb mix(Rgb from, Rgb to, double amount) {
-    auto blend = [amount](uint8_t a, uint8_t b) {
-        return clampByte(static_cast<int>(a + (b - a) * amount));
-    };
-    return {blend(from.r, to.r), blend(from.g, to.g), blend(from.b, to.b)};
-}
-
-// Sky, sun, ground and a row of trees; the subject is drawn on top by the callers.
-void drawLandscape(RgbImage& image, const SceneStyle& style, Tint tint) {
-    int horizon = static_cast<int>(image.height() * kHorizon);
-    for (int y = 0; y < image.height(); ++y) {
-        Rgb colour = y < horizon
-                         ? mix(style.skyTop, style.skyHorizon, y / double(std::max(horizon, 1)))
-                         : mix(style.groundHorizon, style.groundBottom,
-                               (y - horizon) / double(std::max(image.height() - horizon, 1)));
-        image.fillRect(0, y, image.width(), 1, tinted(colour, tint));
-    }
-    image.fillCircle(image.width() * 4 / 5, image.height() / 6, image.height() / 12,
-                     tinted(style.sun, tint));
-    int trunkWidth = std::max(image.width() / 80, 2);
-    for (int tree = 1; tree <= style.trees; ++tree) {
-        int x = image.width() * tree / (style.trees + 1);
-        int top = horizon - image.height() / 10;
-        image.fillRect(x - trunkWidth / 2, top, trunkWidth, horizon - top + image.height() / 40,
-                       tinted({90, 60, 30}, tint));
-        image.fillCircle(x, top, image.height() / 22, tinted({30, 100, 40}, tint));
-    }
-}
-
-void drawSubject(RgbImage& image, double phase, Rgb ring, Tint tint) {
-    SubjectPlacement subject = subjectAt(phase);
-    int centreX = static_cast<int>(subject.x * image.width());
-    int centreY = static_cast<int>(subject.y * image.height());
-    int radius = std::max(static_cast<int>(subject.radius * image.height()), 2);
-    image.fillCircle(centreX, centreY, radius, tinted(ring, tint));
-    image.fillCircle(centreX, centreY, radius * 2 / 3, tinted({250, 250, 245}, tint));
-    image.fillCircle(centreX, centreY, radius / 3, tinted({20, 20, 20}, tint));
 }
 
 // Sensor noise that grows with the ISO speed.
@@ -122,16 +51,10 @@ void drawTextBlock(RgbImage& image, const std::vector<std::string>& lines, int s
 
 } // namespace
 
-SubjectPlacement subjectAt(double phase) {
-    double angle = 2 * std::numbers::pi * phase;
-    return {0.5 + 0.28 * std::cos(angle), 0.55 + 0.18 * std::sin(2 * angle), 0.09};
-}
-
 RgbImage renderStill(int width, int height, const StillScene& scene, const SceneStyle& style) {
-    RgbImage image(width, height);
-    Tint tint = tintFor(scene.whiteBalance);
-    drawLandscape(image, style, tint);
-    drawSubject(image, (scene.shotNumber % 12) / 12.0, style.subjectRing, tint);
+    DepthScene depth(width, height, style, scene.whiteBalance, FrameRegion{});
+    double phase = (scene.shotNumber % kStillPlaces) / double(kStillPlaces);
+    RgbImage image = depth.frame(scene.lensPosition, phase);
     addNoise(image, scene.isoSpeed, static_cast<uint64_t>(scene.shotNumber));
     int scale = std::max(image.height() / 90, 1);
     drawTextBlock(image,
@@ -144,15 +67,11 @@ RgbImage renderStill(int width, int height, const StillScene& scene, const Scene
     return image;
 }
 
-RgbImage renderLiveFrame(int width, int height, int frameIndex, int loopLength,
-                         const SceneStyle& style) {
-    RgbImage image(width, height);
-    Tint neutral = tintFor(kTintNone);
-    drawLandscape(image, style, neutral);
-    drawSubject(image, frameIndex / double(std::max(loopLength, 1)), style.subjectRing, neutral);
+RgbImage renderLiveFrame(DepthScene& scene, int lensPosition, int frameIndex, int loopLength) {
+    RgbImage image = scene.frame(lensPosition, frameIndex / double(std::max(loopLength, 1)));
     int scale = std::max(image.height() / 120, 1);
     char counter[32];
-    std::snprintf(counter, sizeof counter, "%.16s %02d", style.liveLabel, frameIndex % 100);
+    std::snprintf(counter, sizeof counter, "%.16s %02d", scene.style().liveLabel, frameIndex % 100);
     drawTextBlock(image, {counter}, scale);
     return image;
 }

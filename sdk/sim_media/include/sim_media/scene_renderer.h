@@ -1,22 +1,18 @@
-// Draws what a simulated camera sees: a landscape with a subject moving along a loop, the
+// Draws what a simulated camera sees: a landscape with a product in front of it and a subject
+// moving along a loop (sim_media/scene_layout.h), blurred where the lens is off focus, the
 // settings in force burnt in as text on still pictures, a frame counter on live view. Each
 // camera make has its own look (SceneStyle).
 #pragma once
 
+#include "sim_media/lens.h"
 #include "sim_media/rgb_image.h"
+#include "sim_media/scene_layout.h"
 
 #include <string>
 
 namespace sim_media {
 
-// Where the moving subject is at a phase of its loop (0 to 1): centre as fractions of the
-// picture's width and height, radius as a fraction of its height.
-struct SubjectPlacement {
-    double x;
-    double y;
-    double radius;
-};
-SubjectPlacement subjectAt(double phase);
+class DepthScene;
 
 // The colours of a scene and the label of its live-view frames.
 struct SceneStyle {
@@ -50,11 +46,13 @@ struct StillScene {
     int whiteBalance = 0; // a WhiteBalanceTint
     std::string whiteBalanceText;
     std::string caption; // model and file name
+    int lensPosition = kLensAtStartUp;
 };
 
 RgbImage renderStill(int width, int height, const StillScene& scene,
                      const SceneStyle& style = SceneStyle{});
-RgbImage renderLiveFrame(int width, int height, int frameIndex, int loopLength,
-                         const SceneStyle& style = SceneStyle{});
+// Frame frameIndex of the live-view loop: the scene with the lens at that position and the
+// frame counter of the scene's style.
+RgbImage renderLiveFrame(DepthScene& scene, int lensPosition, int frameIndex, int loopLength);
 
 } // namespace sim_media
