@@ -9,4 +9,5 @@
 
 class QApplication;
 
-int runProgram(QApplication& application, const std::optional<remote::ApiAddress>& api);
+int runProgram(QApplication& application,
+               const std::optional<remote::ApiAddress>& api = std::nullopt);
