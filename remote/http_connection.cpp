@@ -3,6 +3,7 @@
 #include "api_server.h"
 #include "http_request.h"
 
+#include <QScopedValueRollback>
 #include <QTcpSocket>
 
 namespace remote {
@@ -108,9 +109,11 @@ void HttpConnection::send(HttpResponse response, bool keepAlive) {
 }
 
 // A device that ends early ends the connection: the client sees fewer bytes than announced.
+// The flush may signal bytesWritten at once, which comes back here: that call does nothing.
 void HttpConnection::pumpBody() {
-    if (body_ == nullptr || socket_ == nullptr)
+    if (body_ == nullptr || socket_ == nullptr || pumping_)
         return;
+    const QScopedValueRollback pumping(pumping_, true);
     timer_.start(kIdleLimitMs);
     while (bodyLeft_ > 0 && socket_->bytesToWrite() < kBodyPiece) {
         const QByteArray piece = body_->read(std::min(kBodyPiece, bodyLeft_));

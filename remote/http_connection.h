@@ -55,6 +55,7 @@ class HttpConnection : public QObject {
     bool answering_ = false;
     bool reading_ = true;
     bool closing_ = false;
+    bool pumping_ = false;
     bool gone_ = false;
 };
 
