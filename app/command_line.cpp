@@ -5,6 +5,7 @@
 #include "platform/standard_output.h"
 
 #include <QCommandLineOption>
+#include <QDir>
 #include <QList>
 
 namespace {
@@ -15,6 +16,8 @@ constexpr char kVersionOption[] = "version";
 constexpr char kApiOption[] = "api";
 constexpr char kHeadlessOption[] = "headless";
 constexpr char kAllowRemoteOption[] = "api-allow-remote";
+constexpr char kFolderOption[] = "folder";
+constexpr char kTemplateOption[] = "name-template";
 
 // Every option the program knows, in the order --help lists them.
 QList<QCommandLineOption> programOptions() {
@@ -31,6 +34,15 @@ QList<QCommandLineOption> programOptions() {
         {kAllowRemoteOption,
          "Lets the API listen on an address that other machines reach (every address when "
          "--api names none)."},
+        {kFolderOption,
+         "Writes pictures and movies into the folder DIR, for this run (default: the folder "
+         "chosen in the Session dialog, else the working directory).",
+         "DIR"},
+        {kTemplateOption,
+         "Names pictures and movies by TEMPLATE, for this run: text and {camera}, {original}, "
+         "{n} or {n:4}, {date}, {time}, {session}; '/' makes subfolders; the extension is "
+         "added. Empty: the cameras' own names.",
+         "TEMPLATE"},
     };
 }
 
@@ -128,17 +140,38 @@ std::optional<int> CommandLine::readApiAddress(std::optional<remote::ApiAddress>
         return std::nullopt;
     }
     const auto parsed = remote::parseApiAddress(parser_.value(kApiOption), allowRemote);
-    if (const QString* error = std::get_if<QString>(&parsed)) {
-        platform::debugPrintf("%s: --%s refused: %s\n", kProgramName, kApiOption,
-                              qPrintable(*error));
-        return 1;
-    }
+    if (const QString* error = std::get_if<QString>(&parsed))
+        return refuse(kApiOption, error->toStdString());
     address = std::get<remote::ApiAddress>(parsed);
     if (allowRemote && !address->address.isLoopback())
         platform::debugPrintf("%s: warning: the remote API answers other machines on %s; "
                               "whoever has its token controls the cameras\n",
                               kProgramName, qPrintable(address->address.toString()));
     return std::nullopt;
+}
+
+std::optional<int> CommandLine::applySessionOptions(naming::Session& session) {
+    if (parser_.isSet(QLatin1String(kFolderOption))) {
+        const QString folder =
+            QDir::cleanPath(QDir::current().absoluteFilePath(parser_.value(kFolderOption)));
+        const std::string problem = naming::folderProblem(folder.toStdString());
+        if (!problem.empty())
+            return refuse(kFolderOption, problem);
+        session.folder = folder.toStdString();
+    }
+    if (parser_.isSet(QLatin1String(kTemplateOption))) {
+        const std::string text = parser_.value(kTemplateOption).toStdString();
+        std::string error;
+        session.nameTemplate = naming::FileNameTemplate::parse(text, error);
+        if (!session.nameTemplate && !text.empty())
+            return refuse(kTemplateOption, error);
+    }
+    return std::nullopt;
+}
+
+int CommandLine::refuse(const char* option, const std::string& problem) {
+    platform::debugPrintf("%s: --%s refused: %s\n", kProgramName, option, problem.c_str());
+    return 1;
 }
 
 QString CommandLine::helpText() const {

@@ -2,6 +2,7 @@
 
 #include "exception_display.h"
 #include "remote_startup.h"
+#include "session_panel.h"
 #include "tform1.h"
 #include "tform2.h"
 #include "window_globals.h"
@@ -15,9 +16,10 @@ constexpr int kFailureExitCode = 1;
 
 } // namespace
 
-int runProgram(QApplication& application, const std::optional<remote::ApiAddress>& api) {
+int runProgram(QApplication& application, ProgramSettings& settings, naming::Session session,
+               const std::optional<remote::ApiAddress>& api) {
     int exitCode = 0;
-    runHandler([&application, &api, &exitCode] {
+    runHandler([&application, &settings, &session, &api, &exitCode] {
         const auto mainWindow = std::make_unique<TForm1>();
         const auto liveViewWindow = std::make_unique<TForm2>();
         // Without a camera the construction has shown "Camera lookup failure": the
@@ -26,6 +28,7 @@ int runProgram(QApplication& application, const std::optional<remote::ApiAddress
             exitCode = kFailureExitCode;
             return;
         }
+        mainWindow->session().begin(&settings, std::move(session));
         // The server goes before the window and its command layer.
         std::unique_ptr<remote::ApiServer> server;
         if (api) {

@@ -3,11 +3,14 @@
 // or 1 when no camera was found ("Camera lookup failure") or the API could not start.
 #pragma once
 
+#include "naming/session.h"
 #include "remote/api_address.h"
 
 #include <optional>
 
+class ProgramSettings;
 class QApplication;
 
-int runProgram(QApplication& application,
+// The files go into the session; the Session dialog's choices are remembered in settings.
+int runProgram(QApplication& application, ProgramSettings& settings, naming::Session session,
                const std::optional<remote::ApiAddress>& api = std::nullopt);

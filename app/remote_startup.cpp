@@ -3,8 +3,6 @@
 #include "platform/debug_output.h"
 #include "platform/standard_output.h"
 
-#include <QDir>
-
 std::unique_ptr<remote::ApiServer> startRemoteApi(control::CameraControl& control,
                                                   const remote::ApiAddress& address) {
     QString error;
@@ -14,8 +12,7 @@ std::unique_ptr<remote::ApiServer> startRemoteApi(control::CameraControl& contro
         platform::debugPrintf("camera-remote: no API token: %s\n", qPrintable(error));
         return nullptr;
     }
-    auto server = std::make_unique<remote::ApiServer>(control, std::move(*token),
-                                                      [] { return QDir::currentPath(); });
+    auto server = std::make_unique<remote::ApiServer>(control, std::move(*token));
     if (!server->listen(address.address, address.port, error)) {
         platform::debugPrintf("camera-remote: the remote API cannot listen on %s port %u: %s\n",
                               qPrintable(address.address.toString()), address.port,

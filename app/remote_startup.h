@@ -10,7 +10,7 @@
 #include <memory>
 
 // The listening server; nothing, with the reason on standard error, when the token or the
-// address cannot be had. GET files lists the working directory's files.
+// address cannot be had.
 std::unique_ptr<remote::ApiServer> startRemoteApi(control::CameraControl& control,
                                                   const remote::ApiAddress& address);
 

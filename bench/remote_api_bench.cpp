@@ -22,7 +22,6 @@
 #include "tform2.h"
 #include "window_globals.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QProcess>
@@ -228,8 +227,7 @@ std::unique_ptr<remote::ApiServer> startServer(const QString& tokenFile) {
     QString error;
     std::optional<remote::ApiToken> token = remote::ApiToken::loadOrCreate(tokenFile, error);
     requireValid(token.has_value(), "no token: " + error.toStdString());
-    auto server = std::make_unique<remote::ApiServer>(Form1->cameraControl(), std::move(*token),
-                                                      [] { return QDir::currentPath(); });
+    auto server = std::make_unique<remote::ApiServer>(Form1->cameraControl(), std::move(*token));
     requireValid(server->listen(QHostAddress::LocalHost, 0, error),
                  "the server does not listen: " + error.toStdString());
     return server;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTcpSocket>
 #include <utility>
@@ -26,6 +27,13 @@ QByteArray resource(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The folder the command layer's files go into now (the working directory unless the session
+// names one).
+QString sessionFolder(const control::CameraControl& control) {
+    const std::filesystem::path& folder = control.sessionFolder();
+    return folder.empty() ? QDir::currentPath() : QString::fromStdString(folder.string());
+}
+
 HttpResponse resourceResponse(const QString& name, const QByteArray& type) {
     HttpResponse response;
     response.contentType = type;
@@ -44,11 +52,11 @@ QByteArrayView bearerToken(const QByteArray& authorization) {
 
 } // namespace
 
-ApiServer::ApiServer(control::CameraControl& control, ApiToken token,
-                     std::function<QString()> sessionFolder, QObject* parent)
+ApiServer::ApiServer(control::CameraControl& control, ApiToken token, QObject* parent)
     : QObject(parent), control_(control), token_(std::move(token)),
       api_({QStringLiteral("api"), QStringLiteral("v1")}), cameras_(control), settings_(control),
-      files_(SessionFiles(std::move(sessionFolder))), streams_(control), events_(control) {
+      files_(SessionFiles([&control] { return sessionFolder(control); })), streams_(control),
+      events_(control) {
     initialiseResources();
     listener_.setMaxPendingConnections(kMostClients);
     connect(&listener_, &QTcpServer::newConnection, this, &ApiServer::acceptClients);

@@ -20,7 +20,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
-#include <functional>
 #include <memory>
 
 namespace remote {
@@ -33,9 +32,8 @@ class ApiServer : public QObject {
   public:
     static constexpr int kMostClients = 16;
 
-    // sessionFolder gives the folder whose files GET files lists.
-    ApiServer(control::CameraControl& control, ApiToken token,
-              std::function<QString()> sessionFolder, QObject* parent = nullptr);
+    // GET files lists the files of the command layer's session folder.
+    ApiServer(control::CameraControl& control, ApiToken token, QObject* parent = nullptr);
     ~ApiServer() override;
 
     // Starts listening; false with the reason in error.

@@ -1,7 +1,5 @@
 #include "api_fixture.h"
 
-#include <QDir>
-
 void ApiTest::SetUp() {
     ControlTest::SetUp();
     control = openCameras(1, 1);
@@ -9,8 +7,7 @@ void ApiTest::SetUp() {
     std::optional<remote::ApiToken> apiToken =
         remote::ApiToken::loadOrCreate(configFolder.filePath(QStringLiteral("api-token")), error);
     ASSERT_TRUE(apiToken) << error.toStdString();
-    server = std::make_unique<remote::ApiServer>(*control, std::move(*apiToken),
-                                                 [] { return QDir::currentPath(); });
+    server = std::make_unique<remote::ApiServer>(*control, std::move(*apiToken));
     ASSERT_TRUE(server->listen(QHostAddress::LocalHost, 0, error)) << error.toStdString();
     client = newClient();
 }

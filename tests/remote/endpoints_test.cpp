@@ -1,10 +1,13 @@
 // Each endpoint's main path and its refusals, in one table: malformed JSON, wrong types and
 // unknown fields get 400, values not in the camera's list 422, each naming the field; unknown
-// cameras, files and paths 404.
+// cameras, files and paths 404; the files are the session folder's.
 #include "api_fixture.h"
+#include "naming/file_name_template.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
+#include <filesystem>
 
 namespace {
 
@@ -116,4 +119,37 @@ TEST_F(ApiTest, PictureIntoMemoryServedBack) {
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(picture.body, QCryptographicHash::Sha256).toHex()),
               taken.json()[QStringLiteral("picture")][QStringLiteral("sha256")].toString());
+}
+
+// With a session folder of its own, the files are the session's: a picture in a subfolder the
+// template makes is listed and served, a file beside the folder is not.
+TEST_F(ApiTest, FilesAreTheSessionFolders) {
+    const std::filesystem::path folder = std::filesystem::path(workDir.path()) / "shoot";
+    std::filesystem::create_directory(folder);
+    QFile outside(QString::fromStdString(workDir.path() + "/outside.jpg"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("not the session's");
+    outside.close();
+    std::string error;
+    control->fileNamer().setSession(
+        {folder, naming::FileNameTemplate::parse("day/{n:3}", error), false});
+
+    const ApiAnswer taken =
+        client->call("POST", "/api/v1/cameras/kestrel/capture", R"({"to":"file"})");
+    ASSERT_EQ(taken.status, 200) << taken.body.toStdString();
+    const QJsonObject saved = taken.json()[QStringLiteral("files")][0].toObject();
+    const QString name = saved[QStringLiteral("name")].toString();
+    EXPECT_TRUE(name.startsWith(QLatin1String("day/"))) << name.toStdString();
+    const QJsonArray listed =
+        client->call("GET", "/api/v1/files").json()[QStringLiteral("files")].toArray();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0][QStringLiteral("name")].toString(), name);
+    const ApiAnswer file = client->call("GET", "/api/v1/files/" + name.toUtf8());
+    EXPECT_EQ(file.status, 200);
+    EXPECT_EQ(QString::fromLatin1(
+                  QCryptographicHash::hash(file.body, QCryptographicHash::Sha256).toHex()),
+              saved[QStringLiteral("sha256")].toString());
+    EXPECT_EQ(client->call("GET", "/api/v1/files/outside.jpg").status, 404);
+    EXPECT_EQ(client->call("GET", "/api/v1/files/..%2Foutside.jpg").status, 400);
+    EXPECT_EQ(client->call("GET", "/api/v1/files/day%2F..%2F..%2Foutside.jpg").status, 400);
 }

@@ -1,5 +1,6 @@
 """camera-remote --headless in a folder of its own, without a display: its address and token read
-from what it prints, and calls of its API with the token."""
+from what it prints, and calls of its API with the token. With a session folder (--folder) its
+files go there, else into the working directory."""
 
 import json
 import os
@@ -30,11 +31,17 @@ def wait_for(condition, timeout, what):
 
 
 class HeadlessRun:
-    def __init__(self, program, heron_module, time_factor="0", extra_args=()):
+    def __init__(self, program, heron_module, time_factor="0", session_folder=None):
         self.root = Path(tempfile.mkdtemp(prefix="camera-remote-headless-"))
         self.work = self.root / "work"
         self.config = self.root / "config"
         self.work.mkdir()
+        self.files = self.work
+        extra_args = []
+        if session_folder is not None:
+            self.files = self.work / session_folder
+            self.files.mkdir()
+            extra_args = ["--folder", session_folder]
         (self.work / "heron.hmd").symlink_to(heron_module)
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM")}

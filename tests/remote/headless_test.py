@@ -1,7 +1,7 @@
 """camera-remote --headless on a machine without a display: no DISPLAY, no X server. A picture
 with each simulated camera through the API, listed and served byte for byte; ffprobe reads the
 live-view stream; SIGTERM ends the program with exit status 0, also in the middle of a capture,
-and every file it leaves is whole."""
+and every file it leaves is whole. The files are those of the session folder given."""
 
 import argparse
 import hashlib
@@ -23,7 +23,7 @@ def pictures_with_each_camera(run):
         status, answer = run.call("POST", f"/cameras/{camera}/capture", {"to": "file"})
         check(status == 200, f"{camera} capture: {status} {answer}")
         for file in answer["files"]:
-            data = (run.work / file["name"]).read_bytes()
+            data = (run.files / file["name"]).read_bytes()
             check(hashlib.sha256(data).hexdigest() == file["sha256"], f"{file['name']}: digest")
             check(len(data) == file["size"], f"{file['name']}: size")
             status, served = run.call("GET", "/files/" + file["name"])
@@ -52,7 +52,7 @@ def stream_read_by_ffprobe(run):
 
 
 def whole_files_only(run):
-    for path in run.work.iterdir():
+    for path in run.files.iterdir():
         check(not path.name.startswith("."), f"partial file left: {path.name}")
         if path.suffix.lower() == ".jpg":
             data = path.read_bytes()
@@ -61,7 +61,7 @@ def whole_files_only(run):
 
 
 def first_run(program, module):
-    run = HeadlessRun(program, module)
+    run = HeadlessRun(program, module, session_folder="shoot")
     try:
         check((run.config / "camera-remote" / "api-token").stat().st_mode & 0o777 == 0o600,
               "token file not private")

@@ -7,7 +7,6 @@
 #include "tform1.h"
 #include "window_globals.h"
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -54,8 +53,7 @@ void WindowRemoteTest::startApi() {
     std::optional<remote::ApiToken> token =
         remote::ApiToken::loadOrCreate(config_.filePath(QStringLiteral("api-token")), error);
     QVERIFY2(token, qPrintable(error));
-    server_ = std::make_unique<remote::ApiServer>(Form1->cameraControl(), std::move(*token),
-                                                  [] { return QDir::currentPath(); });
+    server_ = std::make_unique<remote::ApiServer>(Form1->cameraControl(), std::move(*token));
     QVERIFY2(server_->listen(QHostAddress::LocalHost, 0, error), qPrintable(error));
 }
 
