@@ -103,7 +103,7 @@ def drive(browser, run, artifacts):
                           ".join('|')", "the file list")
     if name not in listed:
         raise Failure(f"{name} not among the files listed: {listed}")
-    if not (run.work / name).is_file():
+    if not (run.files / name).is_file():
         raise Failure(f"{name} is not in the session folder")
     browser.screenshot(artifacts / "web_remote.png")
     browser.command("Page.reload")
