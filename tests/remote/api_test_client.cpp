@@ -27,8 +27,11 @@ bool ApiTestClient::connectToServer() {
     socket_ = std::make_unique<QTcpSocket>();
     received_.clear();
     socket_->connectToHost(QStringLiteral("127.0.0.1"), port_);
+    // A server that refuses at once may have closed again before the loop looks.
     const QDeadlineTimer deadline(5000);
-    while (socket_->state() != QAbstractSocket::ConnectedState && !deadline.hasExpired())
+    while ((socket_->state() == QAbstractSocket::HostLookupState ||
+            socket_->state() == QAbstractSocket::ConnectingState) &&
+           !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return socket_->state() == QAbstractSocket::ConnectedState;
 }
