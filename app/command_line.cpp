@@ -132,18 +132,17 @@ bool CommandLine::headless() const {
 std::optional<int> CommandLine::readApiAddress(std::optional<remote::ApiAddress>& address) {
     address.reset();
     const bool allowRemote = parser_.isSet(QLatin1String(kAllowRemoteOption));
-    if (!parser_.isSet(QLatin1String(kApiOption))) {
-        if (headless())
-            address = remote::ApiAddress{allowRemote ? QHostAddress(QHostAddress::Any)
-                                                     : QHostAddress(QHostAddress::LocalHost),
-                                         remote::kDefaultApiPort};
-        return std::nullopt;
+    if (parser_.isSet(QLatin1String(kApiOption))) {
+        const auto parsed = remote::parseApiAddress(parser_.value(kApiOption), allowRemote);
+        if (const QString* error = std::get_if<QString>(&parsed))
+            return refuse(kApiOption, error->toStdString());
+        address = std::get<remote::ApiAddress>(parsed);
+    } else if (headless()) {
+        address = remote::ApiAddress{allowRemote ? QHostAddress(QHostAddress::Any)
+                                                 : QHostAddress(QHostAddress::LocalHost),
+                                     remote::kDefaultApiPort};
     }
-    const auto parsed = remote::parseApiAddress(parser_.value(kApiOption), allowRemote);
-    if (const QString* error = std::get_if<QString>(&parsed))
-        return refuse(kApiOption, error->toStdString());
-    address = std::get<remote::ApiAddress>(parsed);
-    if (allowRemote && !address->address.isLoopback())
+    if (address && allowRemote && !address->address.isLoopback())
         platform::debugPrintf("%s: warning: the remote API answers other machines on %s; "
                               "whoever has its token controls the cameras\n",
                               kProgramName, qPrintable(address->address.toString()));
