@@ -56,6 +56,9 @@ class TForm1 : public QWidget, private control::WindowHost {
     // The command keys work in that window too (the live-view window).
     void bindKeysIn(QWidget* window);
 
+    // Shows where the remote API answers and its token, along the window's bottom edge.
+    void showRemoteAccess(const QString& text);
+
     // Close of the window: live view off, camera destroyed once no handler uses it.
     void FormClose();
 
