@@ -213,6 +213,10 @@ void useOffscreenScreen(const QString& directory) {
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
 }
 
+void useSettingsFolder(const QString& directory) {
+    qputenv("XDG_CONFIG_HOME", directory.toLocal8Bit());
+}
+
 WorkingDirectory::WorkingDirectory() {
     QDir::setCurrent(dir_.path());
 }

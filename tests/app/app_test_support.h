@@ -101,6 +101,10 @@ int firstCallIndex(const std::string& function);
 // main window at its own place. Call before the application object is made.
 void useOffscreenScreen(const QString& directory);
 
+// The program's settings (the user's configuration folder) in directory, so that a test starts
+// from none and leaves the user's own alone. Call before the application object is made.
+void useSettingsFolder(const QString& directory);
+
 // A working directory of its own for the test program (pictures and movies land here).
 class WorkingDirectory {
   public:
@@ -117,6 +121,7 @@ class WorkingDirectory {
     int main(int argc, char** argv) {                                                              \
         const QTemporaryDir platformConfiguration;                                                 \
         app_test::useOffscreenScreen(platformConfiguration.path());                                \
+        app_test::useSettingsFolder(platformConfiguration.path());                                 \
         CameraRemoteApplication application(argc, argv);                                           \
         app_test::WorkingDirectory workingDirectory;                                               \
         TestClass test;                                                                            \
