@@ -90,8 +90,10 @@ void KestrelCamera::getLiveViewImage() {
         liveViewFrame = static_cast<unsigned char*>(address);
         liveViewFrameLength = address != nullptr ? static_cast<uint32_t>(length) : 0;
         liveViewStreamRef = stream;
-    } else if (stream != nullptr) {
-        KcsRelease(stream); // no frame: nothing for the window to show or release
+    } else {
+        liveViewLens = {}; // no frame: nothing for the window to show, place or release
+        if (stream != nullptr)
+            KcsRelease(stream);
     }
     if (frame != nullptr)
         KcsRelease(frame);

@@ -2,11 +2,11 @@
 // the preparation for shooting to the PC.
 #include "kestrel_camera.h"
 
-#include "state/fixed_text.h"
-#include "state/shared_state.h"
 #include "kestrel_state.h"
 #include "platform/debug_output.h"
 #include "platform/standard_output.h"
+#include "state/fixed_text.h"
+#include "state/shared_state.h"
 
 KestrelCamera::KestrelCamera() {
     lastResult = KcsInitializeSDK();
