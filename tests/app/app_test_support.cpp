@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <optional>
 
@@ -59,6 +60,11 @@ void recordSleeps() {
 
 } // namespace
 
+QString settingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/camera-remote/camera-remote.conf");
+}
+
 const std::string& debugText() {
     return collectedDebugText();
 }
@@ -85,6 +91,7 @@ void resetProgramState() {
     // Only the working directory's module counts, whatever is installed on the machine.
     installedModuleFolder.clear();
     resetSharedValues();
+    QFile::remove(settingsFile());
 }
 
 heron_sim::Control& useHeronCamera(int kestrelCameras) {

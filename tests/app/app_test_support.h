@@ -26,8 +26,10 @@ heron_sim::Control& useHeronModule();
 
 // Back to a fresh program: simulated cameras (no delays), shared values, quit mark, sleeps
 // that return at once (moving the clock of the Heron waits on), debug output and standard
-// output collected afresh.
+// output collected afresh, no settings remembered.
 void resetProgramState();
+// The program's settings file (in the folder of useSettingsFolder).
+QString settingsFile();
 // What the program wrote to the debug output since the reset.
 const std::string& debugText();
 
