@@ -19,6 +19,7 @@
 
 class QComboBox;
 class QTimer;
+class SessionPanel;
 
 namespace Ui {
 class TForm1;
@@ -35,6 +36,8 @@ class TForm1 : public QWidget, private control::WindowHost {
     bool cameraFound() const { return cameraFound_; }
     // The program's command layer.
     control::CameraControl& cameraControl() { return *control_; }
+    // Where the camera's files go: the "Session" button and the status line.
+    SessionPanel& session() { return *sessionPanel; }
     // Longest wait of the movie stop for the movie's transfer to end.
     int movieTransferTimeoutMs = kMovieWaitLimitMs;
     // Pause of the live-view loop before it asks again for a frame the camera did not have
@@ -120,5 +123,6 @@ class TForm1 : public QWidget, private control::WindowHost {
     std::unique_ptr<control::CameraControl> control_;
     // A live-view frame loop runs (a click's or one asked for elsewhere).
     bool liveViewLoopRunning_ = false;
+    SessionPanel* sessionPanel;
     bool cameraFound_ = false;
 };

@@ -1,5 +1,6 @@
 #include "tform2.h"
 
+#include "aid_settings.h"
 #include "aid_strip.h"
 #include "control/camera_control.h"
 #include "exception_display.h"
@@ -20,10 +21,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
     ui->Image1->installEventFilter(this);
-    const RememberedAids remembered = store_.load();
-    renderer_.aids().setSettings(remembered.settings);
-    renderer_.aids().onionSkin().setShare(remembered.onionShare);
-    aidStrip()->showSettings(remembered.settings, remembered.onionShare);
+    aidStrip()->showSettings(renderer_.aids().settings(), renderer_.aids().onionSkin().share());
     aidStrip()->showMagnification(renderer_.magnifier().magnification());
     connect(aidStrip(), &AidStrip::actionClicked, this,
             [this](AidAction action) { runHandler([this, action] { runAid({action}); }); });
@@ -34,6 +32,16 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 TForm2::~TForm2() {
     if (Form2 == this)
         Form2 = nullptr;
+}
+
+void TForm2::rememberAidsIn(ProgramSettings* settings) {
+    settings_ = settings;
+    if (settings_ == nullptr)
+        return;
+    const RememberedAids remembered = rememberedAids(*settings_);
+    renderer_.aids().setSettings(remembered.settings);
+    renderer_.aids().onionSkin().setShare(remembered.onionShare);
+    aidStrip()->showSettings(remembered.settings, remembered.onionShare);
 }
 
 ImageView* TForm2::Image1() const {

@@ -2,11 +2,10 @@
 // stretched to 640 x 360; the user cannot close or minimise it from its title bar. Under the
 // picture a tool strip holds the live-view aids; their keys work whenever the window has focus
 // (see aid_keys.h), a click in the picture moves the camera's AF point there. The aids' states
-// are remembered across runs. UI thread only.
+// are remembered in the program's settings. UI thread only.
 #pragma once
 
 #include "aid_keys.h"
-#include "aid_settings_store.h"
 #include "control/camera_control.h"
 #include "control/lens_control.h"
 #include "live_view_renderer.h"
@@ -17,6 +16,7 @@
 
 class AidStrip;
 class ImageView;
+class ProgramSettings;
 
 namespace Ui {
 class TForm2;
@@ -33,6 +33,10 @@ class TForm2 : public QWidget {
     AidStrip* aidStrip() const;
     // Turns the live-view loop's frames into the pictures shown, with the aids.
     LiveViewRenderer& liveViewRenderer() { return renderer_; }
+
+    // The aids' states from these settings, and each change written to them; without settings
+    // the aids start off and nothing is remembered.
+    void rememberAidsIn(ProgramSettings* settings);
 
     // What a key or a strip button asks for.
     void runAid(AidKey key);
@@ -58,7 +62,7 @@ class TForm2 : public QWidget {
 
     std::unique_ptr<Ui::TForm2> ui;
     LiveViewRenderer renderer_;
-    AidSettingsStore store_;
+    ProgramSettings* settings_ = nullptr;
     // The program's command layer, while there is one.
     QPointer<control::CameraControl> control_;
 };

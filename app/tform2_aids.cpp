@@ -1,5 +1,6 @@
 // The "Live View" window's aids: what each key and button does, the camera's lens and zoom,
 // the last picture for the onion skin, and the states remembered.
+#include "aid_settings.h"
 #include "aid_strip.h"
 #include "control/camera_control.h"
 #include "control/lens_control.h"
@@ -103,7 +104,8 @@ bool TForm2::changeAids(AidAction action) {
 void TForm2::aidsChanged() {
     const RememberedAids remembered{renderer_.aids().settings(),
                                     renderer_.aids().onionSkin().share()};
-    store_.save(remembered);
+    if (settings_ != nullptr)
+        rememberAids(*settings_, remembered);
     aidStrip()->showSettings(remembered.settings, remembered.onionShare);
 }
 

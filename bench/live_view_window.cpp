@@ -65,8 +65,6 @@ void openWindows(FrameSize size, bool realTiming) {
     platform::resetQuit();
     new TForm1;
     new TForm2;
-    // Whatever the user's settings remember, the windows start with every aid off.
-    Form2->liveViewRenderer().aids().setSettings({});
     Form1->show();
 }
 

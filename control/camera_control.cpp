@@ -28,6 +28,7 @@ CameraControl::CameraControl(QObject* parent)
     qRegisterMetaType<CommandResult>();
     currentControl = this;
     theCamera = new Camera();
+    theCamera->useFileNamer(fileNamer_);
 }
 
 CameraControl::~CameraControl() {

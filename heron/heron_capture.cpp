@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kSaveToMemory = HMD_SAVE_TO_MEMORY;
 constexpr int kAfterShutterMs = 800;
 constexpr int kPausesAfterShutter = kAfterShutterMs / WaitPacer::kPauseMs;
 
@@ -83,7 +82,8 @@ void HeronCamera::takePictureToFile() {
 void HeronCamera::triggerCapture() {
     captureOk = 0;
     lastFileIndex = 0;
-    shutterReleased = releaseShutter(kCapability_CaptureToMemory);
+    shutterReleased = releaseShutter(
+        fileNamer->session().keepOnCamera ? kCapability_Capture : kCapability_CaptureToMemory);
 }
 
 // A shutter that was refused or failed made no picture: nothing to wait for.
@@ -104,14 +104,18 @@ void HeronCamera::captureAndDownload() {
     downloadLoop();
 }
 
-// The camera keeps the next pictures in its memory; the items already on the camera are
-// remembered, so that only the shot's own pictures are fetched. False, with "cature error",
-// when the camera refused the shutter or failed it in its completion.
+// The camera keeps the next pictures in its memory, or on its card when the session keeps the
+// camera's copy; the items already on the camera are remembered, so that only the shot's own
+// pictures are fetched. False, with "cature error", when the camera refused the shutter or
+// failed it in its completion.
 bool HeronCamera::releaseShutter(uint32_t command) {
     itemsTaken.clear();
     itemsBeforeShot.clear();
+    shot.emplace(*fileNamer, cameraName);
+    const uint32_t target =
+        fileNamer->session().keepOnCamera ? HMD_SAVE_TO_CARD : HMD_SAVE_TO_MEMORY;
     if (RefObj* source = findSource())
-        if (!capSetValue(source, kCapability_SaveTarget, kSaveToMemory))
+        if (!capSetValue(source, kCapability_SaveTarget, target))
             platform::debugOutput("set save to sdram failed\n");
     if (RefObj* source = findSource())
         readIdList(source, kCapability_Children, itemsBeforeShot);

@@ -53,7 +53,7 @@ KestrelCamera::KestrelCamera() {
 }
 
 void KestrelCamera::prepareCapture() {
-    lastResult = KcsSetObjectEventHandler(camera, KCS_EVENT_ALL_OBJECT, handleObjectEvent, nullptr);
+    lastResult = KcsSetObjectEventHandler(camera, KCS_EVENT_ALL_OBJECT, handleObjectEvent, this);
     if (lastResult != KCS_OK)
         platform::stdPutLine("can't hookup handle routine");
     lastResult = setSaveTo(KCS_SAVE_TO_HOST);

@@ -5,6 +5,7 @@
 #include "kestrel/kestrel_state.h"
 #include "platform/message_loop.h"
 #include "platform/standard_output.h"
+#include "program_settings.h"
 #include "sleep_recorder.h"
 #include "state/shared_state.h"
 #include "tform1.h"
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <memory>
 #include <optional>
 
 namespace app_test {
@@ -105,8 +107,11 @@ heron_sim::Control& useHeronCamera(int kestrelCameras) {
 }
 
 void createWindows() {
+    static std::unique_ptr<ProgramSettings> settings;
+    settings = std::make_unique<ProgramSettings>();
     new TForm1();
     new TForm2();
+    Form2->rememberAidsIn(settings.get());
 }
 
 void showMainWindow() {

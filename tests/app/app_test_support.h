@@ -38,7 +38,8 @@ const std::string& debugText();
 // resetProgramState; a test program that calls it once keeps the module for all its tests.
 heron_sim::Control& useHeronCamera(int kestrelCameras = 0);
 
-// Builds Form1 then Form2 (Form1's construction runs with the camera as simulated).
+// Builds Form1 then Form2 (Form1's construction runs with the camera as simulated); Form2's
+// aids are remembered in the program's settings, read afresh as at a start of the program.
 void createWindows();
 // Shows Form1 and waits until it is exposed.
 void showMainWindow();

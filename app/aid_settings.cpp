@@ -1,15 +1,13 @@
-#include "aid_settings_store.h"
+#include "aid_settings.h"
 
-#include <QSettings>
-#include <QStandardPaths>
-#include <QStringList>
+#include "program_settings.h"
+
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace {
 
-const QString kGroup = QStringLiteral("LiveViewAids/");
+const QString kGroup = QStringLiteral("LiveViewAids");
 
 const std::array<QString, 4> kColourNames = {QStringLiteral("red"), QStringLiteral("green"),
                                              QStringLiteral("blue"), QStringLiteral("yellow")};
@@ -18,33 +16,26 @@ const std::array<QString, 3> kSensitivityNames = {QStringLiteral("low"), QString
 const std::array<QString, 3> kGridNames = {QStringLiteral("off"), QStringLiteral("thirds"),
                                            QStringLiteral("centre cross")};
 
-QString userSettingsPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/camera-remote/camera-remote.conf");
-}
-
 // The enumerator named by the stored text, or the fallback.
 template <class Enum, std::size_t Count>
-Enum named(const QSettings& settings, const QString& key, const std::array<QString, Count>& names,
-           Enum fallback) {
-    const QString text = settings.value(kGroup + key).toString();
-    for (std::size_t i = 0; i < Count; ++i)
-        if (names[i] == text)
+Enum named(const ProgramSettings& settings, const QString& key,
+           const std::array<QString, Count>& names, Enum fallback) {
+    const std::optional<QString> text = settings.text(kGroup, key);
+    for (std::size_t i = 0; text && i < Count; ++i)
+        if (names[i] == *text)
             return static_cast<Enum>(i);
     return fallback;
 }
 
-bool flag(const QSettings& settings, const QString& key, bool fallback) {
-    const QString text = settings.value(kGroup + key).toString();
-    if (text == QLatin1String("true") || text == QLatin1String("false"))
-        return text == QLatin1String("true");
-    return fallback;
+bool flag(const ProgramSettings& settings, const QString& key, bool fallback) {
+    return settings.flag(kGroup, key).value_or(fallback);
 }
 
 // Kept within the onion skin's range.
-int share(const QSettings& settings, int fallback) {
+int share(const ProgramSettings& settings, int fallback) {
+    const std::optional<QString> text = settings.text(kGroup, QStringLiteral("onionShare"));
     bool number = false;
-    const int value = settings.value(kGroup + QStringLiteral("onionShare")).toInt(&number);
+    const int value = text ? text->toInt(&number) : 0;
     if (!number)
         return fallback;
     return std::clamp(value, int{aids::OnionSkin::kLeastShare}, int{aids::OnionSkin::kMostShare});
@@ -57,12 +48,7 @@ const QString& nameOf(Enum value, const std::array<QString, Count>& names) {
 
 } // namespace
 
-AidSettingsStore::AidSettingsStore() : path_(userSettingsPath()) {}
-
-AidSettingsStore::AidSettingsStore(QString path) : path_(std::move(path)) {}
-
-RememberedAids AidSettingsStore::load() const {
-    const QSettings settings(path_, QSettings::IniFormat);
+RememberedAids rememberedAids(const ProgramSettings& settings) {
     RememberedAids remembered;
     aids::AidSettings& aid = remembered.settings;
     aid.histogram = flag(settings, QStringLiteral("histogram"), aid.histogram);
@@ -78,17 +64,17 @@ RememberedAids AidSettingsStore::load() const {
     return remembered;
 }
 
-void AidSettingsStore::save(const RememberedAids& remembered) const {
-    QSettings settings(path_, QSettings::IniFormat);
+void rememberAids(ProgramSettings& settings, const RememberedAids& remembered) {
     const aids::AidSettings& aid = remembered.settings;
-    settings.setValue(kGroup + QStringLiteral("histogram"), aid.histogram);
-    settings.setValue(kGroup + QStringLiteral("clipping"), aid.clipping);
-    settings.setValue(kGroup + QStringLiteral("grid"), nameOf(aid.grid, kGridNames));
-    settings.setValue(kGroup + QStringLiteral("onionSkin"), aid.onionSkin);
-    settings.setValue(kGroup + QStringLiteral("onionShare"), remembered.onionShare);
-    settings.setValue(kGroup + QStringLiteral("peaking"), aid.peaking.on);
-    settings.setValue(kGroup + QStringLiteral("peakingColour"),
+    settings.setValue(kGroup, QStringLiteral("histogram"), aid.histogram);
+    settings.setValue(kGroup, QStringLiteral("clipping"), aid.clipping);
+    settings.setValue(kGroup, QStringLiteral("grid"), nameOf(aid.grid, kGridNames));
+    settings.setValue(kGroup, QStringLiteral("onionSkin"), aid.onionSkin);
+    settings.setValue(kGroup, QStringLiteral("onionShare"), QString::number(remembered.onionShare));
+    settings.setValue(kGroup, QStringLiteral("peaking"), aid.peaking.on);
+    settings.setValue(kGroup, QStringLiteral("peakingColour"),
                       nameOf(aid.peaking.colour, kColourNames));
-    settings.setValue(kGroup + QStringLiteral("peakingSensitivity"),
+    settings.setValue(kGroup, QStringLiteral("peakingSensitivity"),
                       nameOf(aid.peaking.sensitivity, kSensitivityNames));
+    settings.save();
 }
