@@ -41,6 +41,7 @@ int runProgram(QApplication& application, ProgramSettings& settings, naming::Ses
             }
             mainWindow->showRemoteAccess(remoteAccessText(*server));
         }
+        liveViewWindow->rememberAidsIn(&settings);
         mainWindow->show();
         application.exec();
         rememberWindowState(settings, mainWindow->stateToRemember());
