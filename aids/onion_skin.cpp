@@ -21,7 +21,26 @@ QRect centredCut(QSize picture, QSize frame) {
     return {corner, cut};
 }
 
+// The part of a cut, given in fractions of it, in the cut's pixels: at least one when the part
+// lies inside the whole.
+QRect partOf(QRect cut, QRectF part) {
+    const QRectF scaled(cut.x() + part.x() * cut.width(), cut.y() + part.y() * cut.height(),
+                        part.width() * cut.width(), part.height() * cut.height());
+    return scaled.toAlignedRect().intersected(cut);
+}
+
+bool insideWholeView(QRectF part) {
+    return !part.isEmpty() && QRectF(0, 0, 1, 1).contains(part);
+}
+
 } // namespace
+
+void OnionSkin::setShownPart(QRectF part) {
+    if (part == shownPart_)
+        return;
+    shownPart_ = part;
+    prepared_ = QImage();
+}
 
 void OnionSkin::setPicture(const QImage& picture) {
     pictureTaken_ = true;
@@ -44,9 +63,11 @@ SkipReason OnionSkin::prepareFor(QSize frame) {
         return "onion skin: the last picture could not be decoded";
     if (frame.isEmpty())
         return "onion skin: frame is empty";
+    if (!insideWholeView(shownPart_))
+        return "onion skin: the part shown lies outside the view";
     if (prepared_.size() == frame)
         return std::nullopt;
-    prepared_ = picture_.copy(centredCut(picture_.size(), frame))
+    prepared_ = picture_.copy(partOf(centredCut(picture_.size(), frame), shownPart_))
                     .scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_RGB32);
     if (prepared_.size() != frame)

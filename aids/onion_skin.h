@@ -6,6 +6,7 @@
 #include "skip_reason.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 
 namespace aids {
@@ -28,9 +29,13 @@ class OnionSkin {
     void increaseShare() { setShare(share_ + kShareStep); }
     void decreaseShare() { setShare(share_ - kShareStep); }
 
+    // The part of the whole view that the frames show, in fractions of its width and height:
+    // all of it, (0, 0, 1, 1), unless live view is magnified.
+    void setShownPart(QRectF part);
+
     // Makes the picture ready for frames of that size: cut around its centre to their
-    // proportions and scaled to their size. Skipped without a picture, or when it did not
-    // decode.
+    // proportions, the shown part of that taken, and scaled to their size. Skipped without a
+    // picture, when it did not decode, or when the shown part is not inside the view.
     SkipReason prepareFor(QSize frame);
 
     // Row y of the picture made ready, to blend over row y of a frame.
@@ -42,6 +47,7 @@ class OnionSkin {
     QImage picture_;
     bool pictureTaken_ = false;
     QImage prepared_;
+    QRectF shownPart_{0, 0, 1, 1};
     int share_ = kDefaultShare;
 };
 

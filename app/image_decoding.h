@@ -12,5 +12,6 @@ QImage decodePicture(const unsigned char* bytes, int32_t length);
 // A live-view frame ready to be drawn on, stretched to the display's device pixels (so that
 // an outline drawn on it stays one pixel wide on screen). It is decoded at the smallest JPEG
 // scale that still covers the display, never at fewer pixels. Raises ImageDecodeError when
-// it does not decode.
-QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length, QSize devicePixels);
+// it does not decode. fullSize, when given, receives the frame's own size.
+QImage decodeLiveViewFrame(const unsigned char* bytes, int32_t length, QSize devicePixels,
+                           QSize* fullSize = nullptr);

@@ -74,6 +74,9 @@ bool decompressInto(jpeg_decompress_struct& info, const unsigned char* bytes, in
         return false;
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
         return false;
+    if (options.fullSize != nullptr)
+        *options.fullSize =
+            QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
     info.out_color_space = JCS_EXT_BGRX;
     info.do_fancy_upsampling = options.smoothColour ? TRUE : FALSE;
     const QSize atLeast = options.atLeast;

@@ -17,6 +17,9 @@ struct JpegDecodeOptions {
     // Colour (sampled at half resolution in camera JPEGs) smoothly interpolated; without it
     // each colour sample covers its pixels, which decodes a good deal faster.
     bool smoothColour = true;
+    // When set, receives the picture's own size as its header gives it (also when it is
+    // decoded scaled down).
+    QSize* fullSize = nullptr;
 };
 
 // The decoded picture (Format_RGB32), or a null image when libjpeg cannot decode it into

@@ -42,9 +42,11 @@ MainWindowShortcuts::MainWindowShortcuts(QWidget* window, std::vector<Binding> b
             [this](QWidget*, QWidget* now) { followFocus(now); });
 }
 
-void MainWindowShortcuts::addWindow(QWidget* window) {
+void MainWindowShortcuts::addWindow(QWidget* window, const QList<QKeySequence>& keptByWindow) {
     windows_.emplace_back(window);
     for (const Binding& binding : bindings_) {
+        if (keptByWindow.contains(binding.key))
+            continue;
         auto* shortcut = new QShortcut(binding.key, window);
         shortcut->setAutoRepeat(false);
         QAbstractButton* button = binding.button;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,8 +29,8 @@ class MainWindowShortcuts : public QObject {
 
     MainWindowShortcuts(QWidget* window, std::vector<Binding> bindings);
 
-    // The keys work in that window too.
-    void addWindow(QWidget* window);
+    // The keys work in that window too, but for those it gives a meaning of its own.
+    void addWindow(QWidget* window, const QList<QKeySequence>& keptByWindow = {});
 
   private:
     void followFocus(QWidget* focused);

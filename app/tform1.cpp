@@ -257,8 +257,8 @@ void TForm1::bindKeys() {
                                        {ui->Movie, QStringLiteral("Movie"), Qt::Key_M}});
 }
 
-void TForm1::bindKeysIn(QWidget* window) {
-    shortcuts_->addWindow(window);
+void TForm1::bindKeysIn(QWidget* window, const QList<QKeySequence>& keptByWindow) {
+    shortcuts_->addWindow(window, keptByWindow);
 }
 
 // One display path: the window shows what the command layer signals, for its own clicks and

@@ -12,6 +12,8 @@
 #include "state/wait_limits.h"
 
 #include <QElapsedTimer>
+#include <QKeySequence>
+#include <QList>
 #include <QSizeF>
 #include <QWidget>
 #include <cstdint>
@@ -53,8 +55,12 @@ class TForm1 : public QWidget, private control::WindowHost {
     // The same, to remember; the camera only when the user could choose one.
     WindowState stateToRemember() const;
 
-    // The command keys work in that window too (the live-view window).
-    void bindKeysIn(QWidget* window);
+    // The command keys work in that window too (the live-view window), but for the keys it
+    // gives a meaning of its own.
+    void bindKeysIn(QWidget* window, const QList<QKeySequence>& keptByWindow = {});
+
+    // Shows where the remote API answers and its token, along the window's bottom edge.
+    void showRemoteAccess(const QString& text);
 
     // Close of the window: live view off, camera destroyed once no handler uses it.
     void FormClose();

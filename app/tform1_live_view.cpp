@@ -1,8 +1,7 @@
-// Live view: the frame loop of the "Live View" button and the AF outline on each frame.
+// Live view: the frame loop of the "Live View" button; each frame shown in the live-view
+// window with its aids and the AF outline.
 #include "exception_display.h"
-#include "image_decoding.h"
 #include "image_view.h"
-#include "live_view_outline.h"
 #include "platform/message_loop.h"
 #include "tform1.h"
 #include "tform2.h"
@@ -112,26 +111,13 @@ void TForm1::liveViewCycle(const control::CameraUse& use, int centreX, int centr
 }
 
 // A fetch that delivered no frame shows nothing: false. The frame is drawn on at the
-// display's device pixels, so the AF outline is one pixel wide on screen.
+// display's device pixels, so the AF outline is one pixel wide on screen; the live-view
+// window's aids are drawn on it before the outline.
 bool TForm1::showLiveViewFrame(const control::LiveViewFrame& frame, int centreX, int centreY) {
     if (frame.empty())
         return false;
     ImageView* view = Form2->Image1();
-    const qreal pixelRatio = view->devicePixelRatioF();
-    QImage picture = decodeLiveViewFrame(frame.bytes, frame.length,
-                                         (QSizeF(view->size()) * pixelRatio).toSize());
-    const QSizeF viewSize = view->size();
-    std::optional<QRectF> outline;
-    if (frame.make == control::Make::Heron)
-        outline = heronAfOutline(viewSize, picture.size(), centreX, centreY, frame.afWidth,
-                                 frame.afHeight);
-    else if (frame.make == control::Make::Kestrel)
-        outline = kestrelAfOutline(viewSize, picture.size(),
-                                   {frame.coordWidth, frame.coordHeight, frame.afLeft,
-                                    frame.afRight, frame.afTop, frame.afBottom});
-    if (outline)
-        drawAfOutline(picture, *outline, frame.inFocus);
-    picture.setDevicePixelRatio(pixelRatio);
-    view->setImage(picture);
+    view->setImage(Form2->liveViewRenderer().render(frame, view->size(), view->devicePixelRatioF(),
+                                                    QPoint(centreX, centreY)));
     return true;
 }

@@ -7,16 +7,18 @@
 // The same real-timing figures for the simulated Heron camera (the stand-in module alone).
 // Each measurement must have decoded and shown the frames it counts; else the benchmark ends
 // with status 1 and the reason.
+// With every live-view aid on (window_aids_bench.h): the window's cycle and each aid's own cost
+// at timing off, memory while they are switched on and off, and both cameras at real timing.
 // Options: --quick runs each part briefly (few frames, short real timing), --real-timing runs
-// only the real-timing part, --snapshots DIR saves what the live-view window showed.
+// only the real-timing parts, --aids only those with the aids, --snapshots DIR saves what the
+// live-view window showed.
 #include "bench_support.h"
 #include "camera/camera.h"
 #include "camera_remote_application.h"
-#include "heron_module_sim.h"
 #include "image_decoding.h"
 #include "image_view.h"
-#include "kcsdk_sim.h"
 #include "live_view_outline.h"
+#include "live_view_window.h"
 #include "plain_jpeg_decoder.h"
 #include "platform/debug_output.h"
 #include "platform/message_loop.h"
@@ -25,23 +27,16 @@
 #include "state/shared_state.h"
 #include "tform1.h"
 #include "tform2.h"
+#include "window_aids_bench.h"
 #include "window_globals.h"
 
-#include <QEvent>
-#include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Plan {
     int plainRounds; // decodes of each of the kPlainFrames frames per timed run
@@ -51,53 +46,12 @@ struct Plan {
     int memoryFrames;
     int warmUpMs;
     int realTimeMs;
+    int aidRounds; // renderings of the stored frames per aid; the best counts
 };
 
-constexpr Plan kFull{10, 300, 600, 3, 10000, 1500, 6000};
-constexpr Plan kQuick{1, 20, 40, 1, 400, 600, 600};
-constexpr double kCameraFramesPerSecond = 30;
+constexpr Plan kFull{10, 300, 600, 3, 10000, 1500, 6000, 5};
+constexpr Plan kQuick{1, 20, 40, 1, 400, 600, 600, 2};
 constexpr int kPlainFrames = 30;
-// Frames the window's loop may fetch without showing them (the last one, as the loop ends).
-constexpr int kUnshownFrames = 2;
-
-struct FrameSize {
-    int width;
-    int height;
-};
-
-std::string sizeText(FrameSize size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-int framesFetched() {
-    return kestrel_sim::callCount("KcsDownloadLiveViewImage");
-}
-
-// The Heron camera's control, once a directory holding its module is the working directory.
-heron_sim::Control* heronCamera = nullptr;
-
-void openWindows(FrameSize size, bool realTiming = false) {
-    kestrel_sim::reset();
-    kestrel_sim::setConnectedCameras(heronCamera != nullptr ? 0 : 1);
-    kestrel_sim::setTimeFactor(realTiming ? 1 : 0);
-    kestrel_sim::setLiveViewFrameRate(realTiming ? kCameraFramesPerSecond : 0);
-    kestrel_sim::setLiveViewSize(size.width, size.height);
-    platform::resetQuit();
-    new TForm1;
-    new TForm2;
-    Form1->show();
-}
-
-void closeWindows() {
-    delete Form2;
-    Form1->close();
-    delete Form1;
-}
-
 // Seconds per frame of a plain decode of the frames the camera delivers; each decode must give
 // the frame's pixels.
 double plainDecodeSeconds(FrameSize size, int rounds) {
@@ -174,47 +128,6 @@ Phases phaseSeconds(int frames) {
     return total;
 }
 
-// Counts the paints of the live-view picture: each new frame is painted once.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-// Runs the window's own live-view loop for a number of frames; calls sample after each
-// frame with the frame count. Returns seconds per frame. The loop must have shown the frames
-// it fetched.
-double runWindowLoop(int frames, const std::function<void(int)>& sample = {}) {
-    const int first = framesFetched();
-    PaintCounter counter;
-    Form2->Image1()->installEventFilter(&counter);
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        const int seen = framesFetched() - first;
-        if (sample)
-            sample(seen);
-        if (seen >= frames && liveViewRunning)
-            Form1->LiveViewClick();
-    });
-    watcher.start();
-    const auto start = Clock::now();
-    Form1->LiveViewClick();
-    const double seconds = secondsSince(start);
-    Form2->Image1()->removeEventFilter(&counter);
-    const int fetched = framesFetched() - first;
-    requireValid(fetched >= frames && counter.paints >= fetched - kUnshownFrames,
-                 "the window's loop showed " + std::to_string(counter.paints) + " of " +
-                     std::to_string(fetched) + " frames");
-    return seconds / fetched;
-}
-
 // Saves what the live-view window shows, to look at what was measured.
 void saveSnapshot(const QString& directory, FrameSize size) {
     if (directory.isEmpty())
@@ -225,49 +138,19 @@ void saveSnapshot(const QString& directory, FrameSize size) {
     std::printf("  snapshot: %s\n", qPrintable(name));
 }
 
-double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
-
-struct Sample {
-    int paints;
-    double cpu;
-    Clock::time_point at;
-};
-
-// The window's live view at the camera's own pace, with the program's real sleeps: after a
-// warm-up (the camera's start-up), the frames shown per second and the CPU time per second.
-void benchRealTiming(FrameSize size, const Plan& plan) {
-    const auto noSleepHook = platform::setSleepHook({});
-    openWindows(size, true);
-    PaintCounter counter;
-    Form2->Image1()->installEventFilter(&counter);
-    std::optional<Sample> first;
-    std::optional<Sample> last;
-    const auto sample = [&] { return Sample{counter.paints, processCpuSeconds(), Clock::now()}; };
-    QTimer::singleShot(plan.warmUpMs, [&] { first = sample(); });
-    QTimer::singleShot(plan.warmUpMs + plan.realTimeMs, [&] {
-        last = sample();
-        Form1->LiveViewClick();
-    });
-    Form1->LiveViewClick();
-    requireValid(first && last, "live view at real timing ended before its measurement");
-    const double seconds = std::chrono::duration<double>(last->at - first->at).count();
-    requireValid(last->paints > first->paints,
-                 "live view at real timing showed no frame in " + sizeText(size));
-    const double shown = (last->paints - first->paints) / seconds;
-    const double cpuShare = (last->cpu - first->cpu) / seconds;
-    std::printf("%s %dx%d at real timing (the camera's %.0f frames/s), over %.1f s:\n",
-                heronCamera != nullptr ? "Heron" : "Kestrel", size.width, size.height,
-                kCameraFramesPerSecond, seconds);
-    std::printf("  shown   %.1f frames/s%s\n", shown, size.width == 1024 ? " (goal >= 29)" : "");
-    std::printf("  CPU     %.1f %% of one core per second of live view%s\n", cpuShare * 100,
-                size.width == 1024 ? " (goal <= 10 %)" : "");
-    Form2->Image1()->removeEventFilter(&counter);
-    closeWindows();
-    platform::setSleepHook(noSleepHook);
+// The window's live view at the camera's own pace, with or without every aid on.
+void benchRealTiming(FrameSize size, const Plan& plan, bool withAids) {
+    const RealTiming timing = measureRealTiming(
+        size, plan.warmUpMs, plan.realTimeMs, withAids ? turnEveryAidOn : std::function<void()>());
+    const bool goals = size.width == 1024;
+    std::printf("%s %s at real timing (the camera's %.0f frames/s)%s, over %.1f s:\n",
+                heronCameraInUse() ? "Heron" : "Kestrel", sizeText(size).c_str(),
+                kCameraFramesPerSecond, withAids ? " with every aid on" : "", timing.seconds);
+    std::printf("  shown   %.1f frames/s%s\n", timing.shown, goals ? " (goal >= 29)" : "");
+    std::printf("  CPU     %.1f %% of one core per second of live view%s\n", timing.cpuShare * 100,
+                !goals     ? ""
+                : withAids ? " (goal <= 15 %)"
+                           : " (goal <= 10 %)");
 }
 
 void benchSize(FrameSize size, const Plan& plan, bool measureMemory,
@@ -313,18 +196,18 @@ void benchSize(FrameSize size, const Plan& plan, bool measureMemory,
     closeWindows();
 }
 
-// Live view of the Heron camera alone at real timing: its module linked into a working
-// directory of its own, from where the program loads it.
-void benchHeronRealTiming(FrameSize size, const Plan& plan) {
-    enterScratchDirectory(std::filesystem::temp_directory_path() / "camera-remote-live-view-bench");
-    std::filesystem::create_symlink(HERON_MODULE_PATH, "heron.hmd");
-    heronCamera = heron_sim::attach(HERON_MODULE_PATH);
-    requireValid(heronCamera != nullptr, "the Heron module cannot be controlled");
-    heronCamera->reset();
-    heronCamera->setTimeFactor(1);
-    heronCamera->setLiveViewSize(size.width, size.height);
-    benchRealTiming(size, plan);
-    heronCamera = nullptr;
+// The window's cycle with the aids, at timing off, against a plain decode of the same size's
+// frames measured here.
+void benchAids(FrameSize size, const Plan& plan) {
+    openWindows(size);
+    Form2->show();
+    theCamera->liveViewOn();
+    const double plain = plainDecodeSeconds(size, plan.plainRounds);
+    theCamera->liveViewOff();
+    std::printf("%s: plain decode %.3f ms\n", sizeText(size).c_str(), plain * 1e3);
+    benchWindowAids(size, {plan.aidRounds, plan.loopFrames, plan.loopRuns, plan.memoryFrames},
+                    plain);
+    closeWindows();
 }
 
 } // namespace
@@ -341,11 +224,21 @@ int main(int argc, char** argv) {
     const QString snapshots =
         snapshotAt > 0 && snapshotAt + 1 < arguments.size() ? arguments[snapshotAt + 1] : QString();
     const bool realTimingOnly = arguments.contains(QStringLiteral("--real-timing"));
+    const bool aidsOnly = arguments.contains(QStringLiteral("--aids"));
+    constexpr FrameSize kAidsSize{1024, 576};
     for (FrameSize size : {FrameSize{640, 360}, FrameSize{1024, 576}, FrameSize{1920, 1080}})
-        if (!realTimingOnly)
+        if (!realTimingOnly && !aidsOnly)
             benchSize(size, plan, size.width == 1024, snapshots);
+    if (!realTimingOnly)
+        benchAids(kAidsSize, plan);
     for (FrameSize size : {FrameSize{1024, 576}, FrameSize{1920, 1080}})
-        benchRealTiming(size, plan);
-    benchHeronRealTiming(FrameSize{1024, 576}, plan);
+        if (!aidsOnly)
+            benchRealTiming(size, plan, false);
+    benchRealTiming(kAidsSize, plan, true);
+    useHeronCamera();
+    if (!aidsOnly)
+        benchRealTiming(kAidsSize, plan, false);
+    benchRealTiming(kAidsSize, plan, true);
+    leaveHeronCamera();
     return 0;
 }

@@ -67,7 +67,8 @@ class CameraControl : public QObject {
     naming::FileNamer& fileNamer() { return fileNamer_; }
     const std::filesystem::path& sessionFolder() const { return fileNamer_.session().folder; }
     bool closing() const { return lifetime_.closing(); }
-    // The program closes: live view off, the camera destroyed once no operation uses it.
+    // The program closes: live view off, each camera signalled as removed, the camera
+    // destroyed once no operation uses it.
     void close();
 
     // Operations. Each returns its result and signals commandStarted, then commandFinished
@@ -93,6 +94,9 @@ class CameraControl : public QObject {
     SettingChoices choices(Setting setting);
     // Sets the entry at position (as the window's list reports it, -1 for none).
     void select(Setting setting, int position);
+    // Selects each setting's current entry, as the window's lists do when they fill (the
+    // quality's files per shot follow): at start and after a switch without a window.
+    void applyCurrentSettings();
 
     // Pictures taken with a camera's own shutter button. bodyShotsWaiting asks the camera (a
     // Heron camera is polled); fetchBodyShots writes them into the session and signals like a
@@ -104,6 +108,8 @@ class CameraControl : public QObject {
     // Guarded requests: Busy at once while a command runs or a camera wait dispatches.
     CommandResult request(Command which);
     CommandResult requestSetting(Setting setting, int position);
+    // The entry of that name in the camera's list (Invalid when the list has none).
+    CommandResult requestSettingValue(Setting setting, const QString& value);
     CommandResult requestSwitch(Make make);
     // Live view and the movie asked for by request run through the host (the main window)
     // when there is one.
@@ -135,6 +141,8 @@ class CameraControl : public QObject {
     void movieStarted();
     void movieStopped();
     void activeMakeChanged(control::Make make);
+    // A camera is no longer there for commands (the program closes).
+    void cameraRemoved(control::Make make);
     void settingSelected(control::Setting setting, int position);
     // No command runs any more (posted after the last one ended).
     void idle();

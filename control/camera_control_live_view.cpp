@@ -2,6 +2,7 @@
 #include "camera/camera.h"
 #include "camera_control.h"
 #include "camera_globals.h"
+#include "state/lens_view.h"
 #include "state/shared_state.h"
 
 #include <cstdlib>
@@ -72,6 +73,7 @@ LiveViewFrame CameraControl::currentFrame() const {
     frame.afBottom = afFrameBottom;
     frame.afWidth = afFrameWidth;
     frame.afHeight = afFrameHeight;
+    frame.lens = liveViewLens;
     return frame;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "command_types.h"
+#include "state/lens_view.h"
 
 #include <cstdint>
 
@@ -24,6 +25,9 @@ struct LiveViewFrame {
     // Heron: the size of the AF area, centred on the picture.
     int32_t afWidth = 0;
     int32_t afHeight = 0;
+    // Both: the AF coordinate space, the AF point in it, the region of it the frame shows and
+    // the frame's size as the camera states it.
+    LensView lens{};
 
     bool empty() const { return length <= 0 || bytes == nullptr; }
 };

@@ -196,17 +196,23 @@ int capGet(RefObj* node, uint32_t capability, uint32_t dataType, void* record, s
 }
 
 int capSetValue(RefObj* node, uint32_t capability, uint64_t value) {
+    return capSetValueAnswer(node, capability, value) == HMD_OK ? 1 : 0;
+}
+
+int32_t capSetValueAnswer(RefObj* node, uint32_t capability, uint64_t value) {
     if (node == nullptr)
-        return 0;
+        return kNoCompletion;
     const uint64_t serial = node->serial;
     PendingCommand pending;
     const int32_t result = callModule(node->object, HMD_CMD_CAP_SET, capability, HMD_DATA_UNSIGNED,
                                       value, completionProc, pending.reference());
     if (pollAccepted(result))
         pending.markSent();
-    if (result != HMD_OK || !waitCompletion(serial, pending, 1))
-        return 0;
-    return completionSucceeded(pending.result()) ? 1 : 0;
+    if (result != HMD_OK)
+        return result;
+    if (!waitCompletion(serial, pending, 1))
+        return kNoCompletion;
+    return completionSucceeded(pending.result()) ? HMD_OK : pending.result();
 }
 
 int capSetRecord(RefObj* node, uint32_t capability, uint32_t dataType, const void* record,

@@ -74,6 +74,10 @@ constexpr std::size_t kLargestCommandRecord = 272;
 
 int capGet(RefObj* node, uint32_t capability, uint32_t dataType, void* record, std::size_t size);
 int capSetValue(RefObj* node, uint32_t capability, uint64_t value);
+// What the camera answered to the set: HMD_OK when done, else the call's answer, the
+// completion's result, or kNoCompletion when the wait ended without one (or there is no node).
+constexpr int32_t kNoCompletion = INT32_MIN;
+int32_t capSetValueAnswer(RefObj* node, uint32_t capability, uint64_t value);
 int capSetRecord(RefObj* node, uint32_t capability, uint32_t dataType, const void* record,
                  std::size_t size);
 int capSetNone(RefObj* node, uint32_t capability);

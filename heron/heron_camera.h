@@ -63,6 +63,18 @@ class HeronCamera {
     // The save target the session's pictures need, set when another is in force.
     void prepareForBodyShots();
 
+    // Lens and live-view zoom; the camera's answer is returned (HMD_OK when done,
+    // HMD_ERR_NOT_SUPPORTED when the camera lacks the capability). The focus drive and the zoom
+    // work only while live view is on (else HMD_ERR_BUSY).
+    // One step of the focus drive: an HMD_FOCUS_STEP_* size, with HMD_FOCUS_TOWARD_INFINITY.
+    int32_t driveFocus(uint32_t step);
+    // The AF area's centre, in the AF space.
+    int32_t placeAfPoint(uint32_t x, uint32_t y);
+    // Live view magnified by an HMD_ZOOM_* factor around a centre in the AF space.
+    int32_t zoomLiveView(uint32_t factor, uint32_t x, uint32_t y);
+    // Whether the camera has a live-view zoom that can be set.
+    bool liveViewZoomListed();
+
     void listIso();
     void setIso(int32_t position);
     void listQuality();
@@ -147,6 +159,7 @@ class HeronCamera {
     void setPosition(uint32_t capability, int32_t position);
     void switchLiveView(uint32_t on);
     bool readSwitch(uint32_t capability);
+    int32_t setLensValue(uint32_t capability, uint32_t value);
     void countLiveViewFailure();
     void endLiveViewFailures();
     bool stopRecording();

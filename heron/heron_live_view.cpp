@@ -87,6 +87,7 @@ void HeronCamera::endLiveViewFailures() {
 // A frame that cannot be fetched leaves no frame: the window shows nothing and frees nothing.
 void HeronCamera::getLiveViewImage() {
     const uint32_t headerSize = cameratype == HMD_CAMERA_TYPE_WITH_HEADER ? kFrameHeaderSize : 0;
+    liveViewLens = {};
     CapArray array{};
     if (!capFetchArray(findSource(), kCapability_LiveViewFrame, array)) {
         countLiveViewFailure();
@@ -107,6 +108,8 @@ void HeronCamera::getLiveViewImage() {
     afFrameWidth = static_cast<int32_t>(af.width);
     afFrameHeight = static_cast<int32_t>(af.height);
     afInFocus = af.inFocus ? 1 : 0;
+    if (headerSize != 0)
+        liveViewLens = readLensView(bytes, headerSize);
     liveViewFrame = static_cast<unsigned char*>(liveViewBlock) + headerSize;
     liveViewFrameLength = static_cast<uint32_t>(size - headerSize);
 }

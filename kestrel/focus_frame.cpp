@@ -1,5 +1,6 @@
 #include "focus_frame.h"
 
+#include "state/lens_view.h"
 #include "state/shared_state.h"
 
 #include <algorithm>
@@ -7,9 +8,16 @@
 
 namespace {
 
+bool selected(const FocusPoint& point) {
+    return point.valid == 1 && point.selected == 1;
+}
+
 bool inFocus(const FocusPoint& point) {
-    return point.valid == 1 && point.selected == 1 &&
-           (point.focusState == 1 || point.focusState == 0x10);
+    return selected(point) && (point.focusState == 1 || point.focusState == 0x10);
+}
+
+uint32_t pointsHeld(const FocusInfo& focus) {
+    return std::min<uint32_t>(focus.pointCount, KCS_MAX_FOCUS_POINTS);
 }
 
 // An edge at start + extent, when it fits the 32-bit AF variables.
@@ -24,7 +32,7 @@ bool edge(int32_t start, int32_t extent, int32_t& result) {
 } // namespace
 
 void takeAfFrame(const FocusInfo& focus) {
-    const uint32_t count = std::min<uint32_t>(focus.pointCount, KCS_MAX_FOCUS_POINTS);
+    const uint32_t count = pointsHeld(focus);
     for (uint32_t i = 0; i < count; ++i) {
         const FocusPoint& point = focus.points[i];
         int32_t right = 0;
@@ -39,4 +47,21 @@ void takeAfFrame(const FocusInfo& focus) {
         afInFocus = 1;
         return;
     }
+}
+
+void takeAfPoint(const FocusInfo& focus) {
+    const uint32_t count = pointsHeld(focus);
+    for (uint32_t i = 0; i < count; ++i) {
+        const FocusPoint& point = focus.points[i];
+        if (!selected(point))
+            continue;
+        liveViewLens.afPoint = {point.rect.x, point.rect.y, point.rect.width, point.rect.height};
+        return;
+    }
+}
+
+void takeShownRegion(KcsRef frame) {
+    KcsRect shown{};
+    if (KcsGetPropertyData(frame, KCS_PROP_LIVE_VIEW_ZOOM_RECT, 0, sizeof shown, &shown) == KCS_OK)
+        liveViewLens.shown = {shown.x, shown.y, shown.width, shown.height};
 }

@@ -62,6 +62,17 @@ class KestrelCamera {
     void autoFocus();
     int32_t batteryLevel();
 
+    // Lens and live-view zoom; the camera's answer is returned. The focus drive and the zoom
+    // work only while live view goes to the PC (else KCS_ERR_DEVICE_BUSY).
+    // One step of the focus drive: KCS_FOCUS_NEAR_* or KCS_FOCUS_FAR_*.
+    KcsError driveFocus(int32_t step);
+    // The AF point's centre, in the live-view coordinate system.
+    KcsError placeAfPoint(KcsPoint centre);
+    // Live view magnified by a KCS_ZOOM_* factor around a centre in the coordinate system.
+    KcsError zoomLiveView(int32_t factor, KcsPoint centre);
+    // Whether the camera lists the live-view zoom's 5x and 10x.
+    bool liveViewZoomListed();
+
     // Shooting settings
     void listIso();
     void listQuality();

@@ -6,6 +6,7 @@
 #include "platform/debug_output.h"
 #include "platform/sleep.h"
 #include "platform/standard_output.h"
+#include "state/lens_view.h"
 #include "state/shared_state.h"
 
 namespace {
@@ -54,16 +55,23 @@ void KestrelCamera::getLiveViewImage() {
         }
     }
     afInFocus = 0;
+    liveViewLens = {};
 
     KcsCoordinateSystem coordinates{liveViewCoordWidth, liveViewCoordHeight};
     if (frame != nullptr && KcsGetPropertyData(frame, KCS_PROP_LIVE_VIEW_COORDINATES, 0,
                                                sizeof coordinates, &coordinates) == KCS_OK) {
         liveViewCoordWidth = coordinates.width;
         liveViewCoordHeight = coordinates.height;
+        liveViewLens.spaceWidth = coordinates.width;
+        liveViewLens.spaceHeight = coordinates.height;
     }
+    if (frame != nullptr)
+        takeShownRegion(frame);
     FocusInfo focus;
-    if (KcsGetPropertyData(camera, KCS_PROP_FOCUS_INFO, 0, sizeof focus, &focus) == KCS_OK)
+    if (KcsGetPropertyData(camera, KCS_PROP_FOCUS_INFO, 0, sizeof focus, &focus) == KCS_OK) {
         takeAfFrame(focus);
+        takeAfPoint(focus);
+    }
 
     liveViewFrame = nullptr;
     liveViewFrameLength = 0;
@@ -82,8 +90,10 @@ void KestrelCamera::getLiveViewImage() {
         liveViewFrame = static_cast<unsigned char*>(address);
         liveViewFrameLength = address != nullptr ? static_cast<uint32_t>(length) : 0;
         liveViewStreamRef = stream;
-    } else if (stream != nullptr) {
-        KcsRelease(stream); // no frame: nothing for the window to show or release
+    } else {
+        liveViewLens = {}; // no frame: nothing for the window to show, place or release
+        if (stream != nullptr)
+            KcsRelease(stream);
     }
     if (frame != nullptr)
         KcsRelease(frame);

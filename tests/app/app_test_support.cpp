@@ -5,6 +5,7 @@
 #include "kestrel/kestrel_state.h"
 #include "platform/message_loop.h"
 #include "platform/standard_output.h"
+#include "program_settings.h"
 #include "sleep_recorder.h"
 #include "state/shared_state.h"
 #include "tform1.h"
@@ -23,7 +24,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTest>
+#include <memory>
 #include <optional>
 
 namespace app_test {
@@ -59,6 +62,11 @@ void recordSleeps() {
 
 } // namespace
 
+QString settingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/camera-remote/camera-remote.conf");
+}
+
 const std::string& debugText() {
     return collectedDebugText();
 }
@@ -85,6 +93,7 @@ void resetProgramState() {
     // Only the working directory's module counts, whatever is installed on the machine.
     installedModuleFolder.clear();
     resetSharedValues();
+    QFile::remove(settingsFile());
 }
 
 heron_sim::Control& useHeronCamera(int kestrelCameras) {
@@ -98,8 +107,11 @@ heron_sim::Control& useHeronCamera(int kestrelCameras) {
 }
 
 void createWindows() {
+    static std::unique_ptr<ProgramSettings> settings;
+    settings = std::make_unique<ProgramSettings>();
     new TForm1();
     new TForm2();
+    Form2->rememberAidsIn(settings.get());
 }
 
 void showMainWindow() {
@@ -211,6 +223,10 @@ void useOffscreenScreen(const QString& directory) {
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{description}}}).toJson());
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
+}
+
+void useSettingsFolder(const QString& directory) {
+    qputenv("XDG_CONFIG_HOME", directory.toLocal8Bit());
 }
 
 WorkingDirectory::WorkingDirectory() {

@@ -26,8 +26,10 @@ heron_sim::Control& useHeronModule();
 
 // Back to a fresh program: simulated cameras (no delays), shared values, quit mark, sleeps
 // that return at once (moving the clock of the Heron waits on), debug output and standard
-// output collected afresh.
+// output collected afresh, no settings remembered.
 void resetProgramState();
+// The program's settings file (in the folder of useSettingsFolder).
+QString settingsFile();
 // What the program wrote to the debug output since the reset.
 const std::string& debugText();
 
@@ -36,7 +38,8 @@ const std::string& debugText();
 // resetProgramState; a test program that calls it once keeps the module for all its tests.
 heron_sim::Control& useHeronCamera(int kestrelCameras = 0);
 
-// Builds Form1 then Form2 (Form1's construction runs with the camera as simulated).
+// Builds Form1 then Form2 (Form1's construction runs with the camera as simulated); Form2's
+// aids are remembered in the program's settings, read afresh as at a start of the program.
 void createWindows();
 // Shows Form1 and waits until it is exposed.
 void showMainWindow();
@@ -101,6 +104,10 @@ int firstCallIndex(const std::string& function);
 // main window at its own place. Call before the application object is made.
 void useOffscreenScreen(const QString& directory);
 
+// The program's settings (the user's configuration folder) in directory, so that a test starts
+// from none and leaves the user's own alone. Call before the application object is made.
+void useSettingsFolder(const QString& directory);
+
 // A working directory of its own for the test program (pictures and movies land here).
 class WorkingDirectory {
   public:
@@ -117,6 +124,7 @@ class WorkingDirectory {
     int main(int argc, char** argv) {                                                              \
         const QTemporaryDir platformConfiguration;                                                 \
         app_test::useOffscreenScreen(platformConfiguration.path());                                \
+        app_test::useSettingsFolder(platformConfiguration.path());                                 \
         CameraRemoteApplication application(argc, argv);                                           \
         app_test::WorkingDirectory workingDirectory;                                               \
         TestClass test;                                                                            \

@@ -1,9 +1,9 @@
 // "Take Picture" and "To File" against the simulated Kestrel camera: the labels, the
 // picture shown, the files written and the transfer bar.
 #include "app_test_support.h"
-#include "state/shared_state.h"
 #include "camera_remote_application.h"
 #include "image_view.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 
 #include <QComboBox>

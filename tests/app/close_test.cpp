@@ -2,8 +2,8 @@
 // handler returns without touching the camera again, and the camera is destroyed once,
 // after the handler has returned, with no camera call after the SDK is terminated.
 #include "app_test_support.h"
-#include "state/shared_state.h"
 #include "camera_remote_application.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 #include "tform2.h"
 #include "window_globals.h"

@@ -157,7 +157,7 @@ void MainWindowTest::windowsAsPlaced() {
     QVERIFY(!timer->isActive());
     QCOMPARE(timer->interval(), 100);
     QCOMPARE(Form2->windowTitle(), QStringLiteral("Live View"));
-    QCOMPARE(Form2->size(), QSize(655, 380));
+    QCOMPARE(Form2->size(), QSize(655, 432));
     QVERIFY(!Form2->isVisible());
     QVERIFY(!(Form2->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(Form2->windowFlags() & Qt::WindowMinimizeButtonHint));

@@ -2,8 +2,8 @@
 // current value that selects nothing, the battery indicator, the Heron-only controls and
 // the vendor radio buttons.
 #include "app_test_support.h"
-#include "state/shared_state.h"
 #include "camera_remote_application.h"
+#include "state/shared_state.h"
 #include "tform1.h"
 
 #include <QComboBox>

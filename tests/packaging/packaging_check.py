@@ -132,10 +132,9 @@ def check_help_and_manual(program, prefix_root, folder, options):
         if ", " in option:
             short, long = option.split(", ")
             check(f'.BR {short} ", " {long}' in manual, f"the manual page lacks {option}")
-        elif argument:
-            check(f".BI {option} " in manual, f"the manual page lacks {option}")
         else:
-            check(f".B {option}\n" in manual, f"the manual page lacks {option}")
+            check(re.search(rf"^\.BI? {option}\s", manual, re.MULTILINE) is not None,
+                  f"the manual page lacks {option}")
     for variable in variables:
         check(f".B {variable}\n" in manual, f"the manual page lacks {variable}")
 

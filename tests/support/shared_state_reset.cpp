@@ -1,6 +1,7 @@
 #include "shared_state_reset.h"
 
 #include "kestrel/kestrel_state.h"
+#include "state/lens_view.h"
 #include "state/shared_state.h"
 
 void resetSharedState() {
@@ -20,6 +21,7 @@ void resetSharedState() {
     afFrameLeft = afFrameRight = afFrameTop = afFrameBottom = 0;
     afFrameWidth = afFrameHeight = 0;
     afInFocus = 0;
+    liveViewLens = {};
     filesRemaining = 0;
     fname[0] = '\0';
     deleteAfterDownload = 0;

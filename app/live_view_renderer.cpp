@@ -1,0 +1,137 @@
+#include "live_view_renderer.h"
+
+#include "image_decoding.h"
+#include "live_view_af_frame.h"
+#include "live_view_outline.h"
+#include "reason_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using control::LiveViewFrame;
+
+QRect spaceRect(const SpaceRect& rect) {
+    return QRect(rect.x, rect.y, rect.width, rect.height);
+}
+
+// A region of the AF space in the pixels of a frame of that size.
+QRect inFramePixels(QRect region, QSize space, QSize frame) {
+    const double across = double(frame.width()) / space.width();
+    const double down = double(frame.height()) / space.height();
+    const QRectF scaled(region.x() * across, region.y() * down, region.width() * across,
+                        region.height() * down);
+    return scaled.toRect().intersected(QRect(QPoint(0, 0), frame));
+}
+
+// The region's share of the AF space, in fractions of its width and height.
+QRectF partOfSpace(QRect region, QSize space) {
+    return QRectF(double(region.x()) / space.width(), double(region.y()) / space.height(),
+                  double(region.width()) / space.width(), double(region.height()) / space.height());
+}
+
+// The frame's stated size differs from the size it decoded at.
+std::optional<std::string> sizeMismatch(const LiveViewFrame& frame, QSize decoded) {
+    const QSize stated(frame.lens.frameWidth, frame.lens.frameHeight);
+    if (stated.isEmpty() || stated == decoded)
+        return std::nullopt;
+    return "live-view aids: frame " + aids::sizeText(decoded) + " does not match its header's " +
+           aids::sizeText(stated);
+}
+
+} // namespace
+
+QImage LiveViewRenderer::render(const LiveViewFrame& frame, QSizeF view, qreal pixelRatio,
+                                QPoint centre) {
+    std::vector<std::string> skipped;
+    const QSize pixels = (view * pixelRatio).toSize();
+    QImage picture = decoded(frame, pixels, skipped);
+    lastSpace_ = afSpaceOf(frame);
+    lastAfFrame_ = afFrameInSpace(frame);
+    const std::optional<QRect> magnified = magnifiedRegion(frame, skipped);
+    lastShown_ = magnified.value_or(QRect(QPoint(0, 0), lastSpace_));
+    drawAids(picture, frame, skipped);
+    const aids::Checked<std::optional<QRectF>> outline =
+        afOutlineOn(frame, ShownPicture{view, picture.size(), centre, magnified});
+    if (!outline)
+        skipped.push_back(*outline.reason());
+    else if (*outline)
+        drawAfOutline(picture, **outline, frame.inFocus);
+    skipLog_.frameDone(skipped);
+    picture.setDevicePixelRatio(pixelRatio);
+    return picture;
+}
+
+// Decoded at the device pixels, or cropped from the whole frame while magnified digitally.
+QImage LiveViewRenderer::decoded(const LiveViewFrame& frame, QSize pixels,
+                                 std::vector<std::string>& skipped) {
+    if (magnifier_.digital())
+        return digitallyMagnified(frame, pixels, skipped);
+    return decodeLiveViewFrame(frame.bytes, frame.length, pixels, &fullSize_);
+}
+
+QImage LiveViewRenderer::digitallyMagnified(const LiveViewFrame& frame, QSize pixels,
+                                            std::vector<std::string>& skipped) {
+    const QImage whole = decodeLiveViewFrame(frame.bytes, frame.length, QSize(), &fullSize_);
+    QImage picture(pixels, QImage::Format_RGB32);
+    const QRect region = inFramePixels(magnifier_.region(), magnifier_.space(), whole.size());
+    const aids::Checked<aids::ReadOnlyPixels> from = aids::framePixels(whole);
+    const aids::Checked<aids::FramePixels> to = aids::framePixels(picture);
+    const aids::SkipReason why = !from ? "digital crop: " + *from.reason()
+                                 : !to ? "digital crop: view " + *to.reason()
+                                       : crop_.cropInto(*from, region, *to);
+    if (!why)
+        return picture;
+    skipped.push_back(*why);
+    return decodeLiveViewFrame(frame.bytes, frame.length, pixels);
+}
+
+// The region of the AF space the picture shows while magnified: the digital crop's, or the
+// region the camera reports when it is a part of the space. A region that does not lie in the
+// space is skipped: the picture counts as the whole frame.
+std::optional<QRect> LiveViewRenderer::magnifiedRegion(const LiveViewFrame& frame,
+                                                       std::vector<std::string>& skipped) const {
+    if (magnifier_.digital())
+        return magnifier_.region();
+    const QRect shown = spaceRect(frame.lens.shown);
+    const QSize space = afSpaceOf(frame);
+    if (shown.isEmpty() || shown == QRect(QPoint(0, 0), space))
+        return std::nullopt;
+    if (aids::SkipReason why = aids::whyRegionUnusable(space, shown)) {
+        skipped.push_back(*why);
+        return std::nullopt;
+    }
+    return shown;
+}
+
+void LiveViewRenderer::drawAids(QImage& picture, const LiveViewFrame& frame,
+                                std::vector<std::string>& skipped) {
+    if (std::optional<std::string> mismatch = sizeMismatch(frame, fullSize_)) {
+        skipped.push_back(*mismatch);
+        return;
+    }
+    aids_.onionSkin().setShownPart(lastSpace_.isEmpty() ? QRectF(0, 0, 1, 1)
+                                                        : partOfSpace(lastShown_, lastSpace_));
+    const aids::Checked<aids::FramePixels> pixels = aids::framePixels(picture);
+    if (!pixels) {
+        skipped.push_back("live-view aids: " + *pixels.reason());
+        return;
+    }
+    const std::vector<std::string> reasons = aids_.apply(*pixels);
+    skipped.insert(skipped.end(), reasons.begin(), reasons.end());
+}
+
+aids::Checked<QPoint> LiveViewRenderer::spacePointAt(QPointF at, QSizeF view) const {
+    if (lastSpace_.isEmpty())
+        return aids::Checked<QPoint>::skipped("AF point: the camera gives no AF space");
+    if (aids::SkipReason why = aids::whyRegionUnusable(lastSpace_, lastShown_))
+        return aids::Checked<QPoint>::skipped("AF point: " + *why);
+    if (!QRectF(QPointF(0, 0), view).contains(at))
+        return aids::Checked<QPoint>::skipped("AF point: " + aids::pointText(at) +
+                                              " lies outside the picture");
+    const double x = lastShown_.x() + at.x() * lastShown_.width() / view.width();
+    const double y = lastShown_.y() + at.y() * lastShown_.height() / view.height();
+    return QPoint(std::clamp(static_cast<int>(std::floor(x)), 0, lastSpace_.width() - 1),
+                  std::clamp(static_cast<int>(std::floor(y)), 0, lastSpace_.height() - 1));
+}

@@ -1,0 +1,3 @@
+#include "lens_view.h"
+
+LensView liveViewLens = {};
