@@ -62,9 +62,11 @@ constexpr EnvironmentVariable kSimulationVariables[] = {
     {"KESTREL_SIM_CAMERAS", "connected Kestrel cameras: 0, 1 or 2 (default 1)"},
     {"KESTREL_SIM_TIME_FACTOR", "scales the Kestrel delays, 0 for none (default 1)"},
     {"KESTREL_SIM_BATTERY", "Kestrel battery in percent, or AC (default 75)"},
+    {"KESTREL_SIM_BODY_SHOTS", "seconds between shots the Kestrel camera fires on its own"},
     {"HERON_SIM_CAMERAS", "connected Heron cameras: 0, 1 or 2 (default 1)"},
     {"HERON_SIM_TIME_FACTOR", "scales the Heron delays, 0 for none (default 1)"},
     {"HERON_SIM_BATTERY", "Heron battery in percent, or AC (default 75)"},
+    {"HERON_SIM_BODY_SHOTS", "seconds between shots the Heron camera fires on its own"},
 };
 
 QString moduleSearchText() {

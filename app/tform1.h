@@ -122,6 +122,7 @@ class TForm1 : public QWidget, private control::WindowHost {
     void showCapturedPicture(const QByteArray& picture);
     void showFileNames(const control::CommandResult& result);
     void showBothFileNames(const control::CommandResult& result);
+    void showBodyShot(const control::CommandResult& result);
     void runLiveViewLoop(const control::CameraUse& use, QSizeF view);
     void liveViewCycle(const control::CameraUse& use, int centreX, int centreY);
     bool showLiveViewFrame(const control::LiveViewFrame& frame, int centreX, int centreY);

@@ -55,6 +55,9 @@ void TForm1::showCommandResult(const CommandResult& result) {
     case Command::Both:
         showBothFileNames(result);
         break;
+    case Command::BodyShot:
+        showBodyShot(result);
+        break;
     case Command::MovieStop:
         ui->Label2->setText(result.ok() ? fileName(result, result.make, 0) : result.error);
         break;
@@ -95,5 +98,15 @@ void TForm1::showBothFileNames(const CommandResult& result) {
     ui->Label7->setText(fileName(result, Make::Kestrel, 0));
     ui->Label2->setText(fileName(result, Make::Heron, 0));
     if (!result.ok())
+        ui->Label1->setText(result.error);
+}
+
+// A picture taken with the camera's own shutter button shows as "Take Picture" shows its
+// picture, with the names of its files.
+void TForm1::showBodyShot(const CommandResult& result) {
+    showFileNames(result);
+    if (result.ok())
+        showCapturedPicture(result.picture);
+    else
         ui->Label1->setText(result.error);
 }

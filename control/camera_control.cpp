@@ -2,6 +2,7 @@
 // names and battery, the close of the program and the signals every command shares.
 #include "camera_control.h"
 
+#include "body_shot_watch.h"
 #include "camera/camera.h"
 #include "camera_globals.h"
 #include "driver_text.h"
@@ -29,6 +30,13 @@ CameraControl::CameraControl(QObject* parent)
     currentControl = this;
     theCamera = new Camera();
     theCamera->useFileNamer(fileNamer_);
+    bodyShotWatch_ = new BodyShotWatch(*this);
+    theCamera->KestrelCamera::bodyShotArrived = [watch = QPointer<BodyShotWatch>(bodyShotWatch_)] {
+        platform::postMessage([watch] {
+            if (watch != nullptr)
+                watch->check();
+        });
+    };
 }
 
 CameraControl::~CameraControl() {

@@ -22,6 +22,7 @@
 
 namespace control {
 
+class BodyShotWatch;
 class FrameLoop;
 class WindowHost;
 
@@ -97,6 +98,13 @@ class CameraControl : public QObject {
     // quality's files per shot follow): at start and after a switch without a window.
     void applyCurrentSettings();
 
+    // Pictures taken with a camera's own shutter button. bodyShotsWaiting asks the camera (a
+    // Heron camera is polled); fetchBodyShots writes them into the session and signals like a
+    // capture (Command::BodyShot): the files, the last one's bytes as the picture. Between
+    // commands only: the watch calls them when the camera is free.
+    bool bodyShotsWaiting(Make make);
+    CommandResult fetchBodyShots(Make make);
+
     // Guarded requests: Busy at once while a command runs or a camera wait dispatches.
     CommandResult request(Command which);
     CommandResult requestSetting(Setting setting, int position);
@@ -165,6 +173,7 @@ class CameraControl : public QObject {
     RunningCommands commands_;
     WindowHost* host_ = nullptr;
     FrameLoop* frameLoop_ = nullptr;
+    BodyShotWatch* bodyShotWatch_ = nullptr;
     QStringList qualityNames_;
     int frameSubscribers_ = 0;
     bool idlePending_ = false;

@@ -53,6 +53,7 @@ CommandResult CameraControl::request(Command which) {
         return requestMovie(which == Command::MovieStart);
     case Command::SwitchCamera:
     case Command::ChangeSetting:
+    case Command::BodyShot:
         break;
     }
     return answer(which, Outcome::Invalid, QStringLiteral("not a command without a value"));

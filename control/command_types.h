@@ -24,6 +24,7 @@ enum class Command {
     MovieStop, // the stop and the wait for the movie's file
     SwitchCamera,
     ChangeSetting,
+    BodyShot, // pictures taken with the camera's own shutter button, fetched and shown
 };
 Q_ENUM_NS(Command)
 

@@ -12,6 +12,8 @@
 #include "state/wait_limits.h"
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +52,16 @@ class HeronCamera {
     // The session the files go to; the driver's own (today's naming in the working directory)
     // until the program gives it another, which must outlive the driver.
     void useFileNamer(naming::FileNamer& namer) { fileNamer = &namer; }
+
+    // Pictures taken with the camera's own shutter button. findBodyShots polls the module and
+    // tells whether new ones wait (the items on the camera when it is first called are left
+    // alone); fetchBodyShots writes each into a file of the session (the names written go to
+    // names) and lets the camera drop it unless the session keeps the camera's copy: false
+    // when one failed (it stays on the camera and is not tried again).
+    bool findBodyShots();
+    bool fetchBodyShots(std::vector<std::string>& names);
+    // The save target the session's pictures need, set when another is in force.
+    void prepareForBodyShots();
 
     // Lens and live-view zoom; the camera's answer is returned (HMD_OK when done,
     // HMD_ERR_NOT_SUPPORTED when the camera lacks the capability). The focus drive and the zoom
@@ -119,6 +131,7 @@ class HeronCamera {
   private:
     enum class Fetch { Failed, NoTransfer, Delivered };
     enum class MovieCopy { Failed, Cancelled, Complete };
+    enum class ItemOrigin { Program, BodyNew, BodyTaken };
 
     bool openModule();
     void openCamera();
@@ -132,7 +145,9 @@ class HeronCamera {
     bool shotLeftOnCamera();
     // toFile: the picture goes to a numbered file, else into memory for the window.
     Fetch fetchPicture(bool toFile);
-    Fetch transferImage(uint32_t itemId, bool toFile);
+    Fetch transferImage(uint32_t itemId, bool toFile, naming::Shot* fileShot);
+    bool isBodyShot(uint32_t itemId);
+    bool fetchBodyShot(uint32_t itemId, std::string& name);
     // The camera's name of the item when the session's file names need it, else empty.
     std::string originalName(uint32_t itemId);
     RefObj* openItem(uint32_t itemId, Say say, const char* opened, const char* notOpened);
@@ -165,4 +180,11 @@ class HeronCamera {
     naming::FileNamer* fileNamer = &ownFileNamer;
     // The shot of the latest shutter release, whose pictures are being fetched.
     std::optional<naming::Shot> shot;
+    // The pictures of the camera's own shutter: each item's origin as read, those waiting to
+    // be fetched, and the shot of the latest one.
+    std::map<uint32_t, ItemOrigin> itemOrigins;
+    std::deque<uint32_t> bodyShotIds;
+    std::optional<naming::Shot> bodyShot;
+    bool watchingBodyShots = false;
+    uint32_t saveTarget = UINT32_MAX;
 };

@@ -114,9 +114,12 @@ bool HeronCamera::releaseShutter(uint32_t command) {
     shot.emplace(*fileNamer, cameraName);
     const uint32_t target =
         fileNamer->session().keepOnCamera ? HMD_SAVE_TO_CARD : HMD_SAVE_TO_MEMORY;
-    if (RefObj* source = findSource())
-        if (!capSetValue(source, kCapability_SaveTarget, target))
+    if (RefObj* source = findSource()) {
+        const bool set = capSetValue(source, kCapability_SaveTarget, target) != 0;
+        saveTarget = set ? target : UINT32_MAX;
+        if (!set)
             platform::debugOutput("set save to sdram failed\n");
+    }
     if (RefObj* source = findSource())
         readIdList(source, kCapability_Children, itemsBeforeShot);
     if (!capStartAndWait(findSource(), command)) {
@@ -175,7 +178,7 @@ bool HeronCamera::shotLeftOnCamera() {
     if (source == nullptr || readIdList(source, kCapability_Children, ids) != IdList::Read)
         return false;
     return std::any_of(ids.begin(), ids.end(), [this](uint32_t id) {
-        return !contains(itemsBeforeShot, id) && !contains(itemsTaken, id);
+        return !contains(itemsBeforeShot, id) && !contains(itemsTaken, id) && !isBodyShot(id);
     });
 }
 
@@ -197,7 +200,7 @@ uint32_t HeronCamera::waitForNewItem(const std::vector<uint32_t>& before, int li
             return 0;
         }
         for (uint32_t id : ids) {
-            if (!contains(before, id) && !contains(itemsTaken, id)) {
+            if (!contains(before, id) && !contains(itemsTaken, id) && !isBodyShot(id)) {
                 listItems(ids, say);
                 return id;
             }
@@ -235,7 +238,7 @@ HeronCamera::Fetch HeronCamera::fetchPicture(bool toFile) {
         return Fetch::Failed;
     if (!(kinds & HMD_DATA_KIND_IMAGE))
         return Fetch::NoTransfer;
-    return transferImage(itemId, toFile);
+    return transferImage(itemId, toFile, shot ? &*shot : nullptr);
 }
 
 // The item's node, opened when it is not yet in the tree (saying so through say).

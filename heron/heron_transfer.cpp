@@ -46,7 +46,8 @@ std::string HeronCamera::originalName(uint32_t itemId) {
 // Sets the image's data procedure, starts the transfer and waits for it: the module delivers
 // the pieces during the polls. The data procedure is cleared again, and the item's nodes
 // closed when the module removed the item after the transfer.
-HeronCamera::Fetch HeronCamera::transferImage(uint32_t itemId, bool toFile) {
+HeronCamera::Fetch HeronCamera::transferImage(uint32_t itemId, bool toFile,
+                                              naming::Shot* fileShot) {
     g_bFileRemoved = false;
     RefObj* image = openDataObject(itemId, kImageDataId, sayStdout, "Image object is opened.",
                                    "Image object can't be opened.");
@@ -54,7 +55,7 @@ HeronCamera::Fetch HeronCamera::transferImage(uint32_t itemId, bool toFile) {
         return Fetch::Failed;
     platform::stdPrintf("UlItemID : %04lx\n", static_cast<unsigned long>(itemId));
     platform::stdPrintf("ulDataType: %04lx\n", static_cast<unsigned long>(kImageDataId));
-    Delivery delivery(shot ? &*shot : nullptr);
+    Delivery delivery(fileShot);
     delivery.record()->toFile = toFile;
     if (toFile)
         delivery.record()->original = originalName(itemId);

@@ -9,7 +9,11 @@
 #include "state/wait_limits.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 constexpr int kSettingNameCount = 50;
 constexpr int kSettingNameLength = 400;
@@ -31,10 +35,23 @@ class KestrelCamera {
     void takePictureToFile();
     // The SDK's object events; context is the camera.
     static KcsError handleObjectEvent(uint32_t event, KcsRef item, void* context);
-    void downloadImage(KcsRef item);
+    // True when the driver keeps the item (a picture of the camera's own shutter button).
+    bool downloadImage(KcsRef item);
     // The session the files go to; the driver's own (today's naming in the working directory)
     // until the program gives it another, which must outlive the driver.
     void useFileNamer(naming::FileNamer& namer) { fileNamer = &namer; }
+
+    // Pictures taken with the camera's own shutter button, announced at any time and fetched
+    // between commands. bodyShotArrived (when set) is told of each one as it is announced.
+    std::function<void()> bodyShotArrived;
+    bool bodyShotsWaiting() const { return !bodyShotItems.empty(); }
+    // Each waiting picture into a file of the session (the names written go to names), then
+    // gone from the camera unless the session keeps the camera's copy; false when one failed
+    // (it stays on the camera and is not tried again).
+    bool fetchBodyShots(std::vector<std::string>& names);
+    // The save target that announces the body's pictures to the PC, set when another is in
+    // force. Not while a movie records (the movie needs the card's).
+    void prepareForBodyShots();
 
     // Live view, movie, focus, battery
     void liveViewOn();
@@ -96,6 +113,8 @@ class KestrelCamera {
 
   private:
     void startShot();
+    void keepBodyShot(KcsRef item);
+    bool fetchBodyShot(KcsRef item, std::string& name);
     // Where the camera puts a picture for the PC: the PC only, or the card as well.
     int32_t pictureTarget() const;
     naming::Shot& shotOf(const char* cameraFileName, bool expected);
@@ -124,4 +143,6 @@ class KestrelCamera {
     // The shot of the capture or movie under way, and of the files that no command expects.
     std::optional<naming::Shot> captureShot;
     std::optional<naming::Shot> otherShot;
+    std::deque<KcsRef> bodyShotItems;
+    int32_t saveTarget = 0;
 };

@@ -107,13 +107,14 @@ KcsError KestrelCamera::handleObjectEvent(uint32_t event, KcsRef item, void* con
     noteCameraActivity();
     platform::debugOutput("handle object event called\n");
     auto* driver = static_cast<KestrelCamera*>(context);
+    bool kept = false;
     if (event == KCS_EVENT_ITEM_CREATED) {
-        driver->downloadImage(item);
+        kept = driver->downloadImage(item);
     } else if (event == KCS_EVENT_ITEM_TRANSFER_REQUEST) {
         platform::debugOutput("diritem transfer raised\n");
-        driver->downloadImage(item);
+        kept = driver->downloadImage(item);
     }
-    if (item != nullptr)
+    if (item != nullptr && !kept)
         KcsRelease(item);
     noteCameraActivity();
     return 0;

@@ -70,7 +70,9 @@ void KestrelCamera::readOutputDevice() {
 }
 
 KcsError KestrelCamera::setSaveTo(int32_t target) {
-    return KcsSetPropertyData(camera, KCS_PROP_SAVE_TO, 0, sizeof target, &target);
+    const KcsError result = KcsSetPropertyData(camera, KCS_PROP_SAVE_TO, 0, sizeof target, &target);
+    saveTarget = result == KCS_OK ? target : 0;
+    return result;
 }
 
 KcsError KestrelCamera::giveHostCapacity() {
@@ -79,6 +81,7 @@ KcsError KestrelCamera::giveHostCapacity() {
 }
 
 KestrelCamera::~KestrelCamera() {
+    bodyShotItems.clear();
     KcsTerminateSDK();
     // Termination frees every SDK handle, and with them the memory behind these values.
     imageStreamRef = nullptr;

@@ -49,13 +49,15 @@ QString commandName(Command command) {
         return QStringLiteral("switch_camera");
     case Command::ChangeSetting:
         return QStringLiteral("change_setting");
+    case Command::BodyShot:
+        return QStringLiteral("body_shot");
     }
     return QString();
 }
 
 bool isCapture(Command command) {
     return command == Command::TakePicture || command == Command::TakePictureToFile ||
-           command == Command::Both;
+           command == Command::Both || command == Command::BodyShot;
 }
 
 QList<Setting> allSettings() {

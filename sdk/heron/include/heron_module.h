@@ -93,6 +93,7 @@ enum HmdCapability {
     kCapability_Transfer = 0x0014,       /* data object, start: deliver through the data proc */
     kCapability_Battery = 0x0031,        /* source: integer, percent; -1 on mains power */
     kCapability_Remove = 0x0034,         /* item, start: delete it on the camera */
+    kCapability_ShotOrigin = 0x0035,     /* item: unsigned HMD_SHOT_*, whose shutter took it */
     kCapability_ModuleMode = 0x8101,     /* module: unsigned, 1 remote control */
     kCapability_Quality = 0x8110,        /* source: list of NUL-terminated names */
     kCapability_Iso = 0x8117,            /* source: list of NUL-terminated names */
@@ -172,6 +173,10 @@ enum HmdCapability {
 #define HMD_DATA_KIND_IMAGE 0x01u
 #define HMD_DATA_KIND_MOVIE 0x04u
 #define HMD_DATA_KIND_THUMBNAIL 0x08u
+
+/* Shot origins of an item (kCapability_ShotOrigin) */
+#define HMD_SHOT_BY_PROGRAM 0u
+#define HMD_SHOT_ON_BODY 1u
 
 /* DataInfo.kindFlags */
 #define HMD_INFO_IMAGE 0x01u

@@ -215,6 +215,12 @@ class Control {
     // covers.
     virtual AfSpacePoint scenePoint(ScenePart part) = 0;
 
+    // --- the camera's own shutter ---
+    // The shutter button on the camera pressed: one shot at the settings in force, its items
+    // (kCapability_ShotOrigin HMD_SHOT_ON_BODY) kept in memory or on the card as the save
+    // target says. False when the camera takes no shot (a movie records).
+    virtual bool pressBodyShutter() = 0;
+
   protected:
     ~Control() = default;
 };

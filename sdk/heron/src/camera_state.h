@@ -30,6 +30,7 @@ struct StoredItem {
     uint32_t fileType = 0; // HMD_FILE_* of its image; 0 for a movie
     bool inMemory = false;
     std::string name;
+    bool bodyShutter = false; // taken with the camera's own shutter button
     sim_media::SharedBytes bytes;
     sim_media::SharedBytes thumbnail;
     std::optional<PictureOrigin> origin;

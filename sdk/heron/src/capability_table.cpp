@@ -62,6 +62,7 @@ std::vector<CapabilityEntry> itemEntries() {
         entry(kCapability_Name, HMD_CAP_TYPE_TEXT, HMD_OP_GET, "Name"),
         entry(kCapability_DataKinds, HMD_CAP_TYPE_UNSIGNED, HMD_OP_GET, "Data Types"),
         entry(kCapability_Remove, HMD_CAP_TYPE_COMMAND, HMD_OP_START, "Remove"),
+        entry(kCapability_ShotOrigin, HMD_CAP_TYPE_UNSIGNED, HMD_OP_GET, "Shot Origin"),
     };
 }
 

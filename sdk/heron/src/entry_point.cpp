@@ -72,6 +72,7 @@ extern "C" int32_t ModuleEntryPoint(DeviceObject* object, uint32_t command, uint
     uint64_t entry = state().log.record(
         heron_sim::Command{addressed != nullptr ? addressed->type : 0,
                            addressed != nullptr ? addressed->id : 0, command, param, dataType, 0});
+    state().bodyShots.fireWhenDue();
     int32_t result = answer(call);
     state().log.setResult(entry, result);
     return result;

@@ -32,6 +32,7 @@ void ModuleState::reset() {
     completionDelayPolls = 0;
     uiAnswers.clear();
     dataProcAnswers.clear();
+    bodyShots.period.reset();
     setTimeFactor(0);
 }
 

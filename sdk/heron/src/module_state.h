@@ -3,6 +3,7 @@
 // Entry-point thread only.
 #pragma once
 
+#include "body_shutter.h"
 #include "camera_state.h"
 #include "capability_table.h"
 #include "command_log.h"
@@ -43,6 +44,7 @@ struct ModuleState {
     int completionDelayPolls = 0;
     std::vector<uint32_t> uiAnswers;
     std::vector<int32_t> dataProcAnswers;
+    BodyShotClock bodyShots;
 };
 
 ModuleState& state();

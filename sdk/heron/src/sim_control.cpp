@@ -1,4 +1,5 @@
 // The test control of the simulated camera, returned by the module's extra export.
+#include "body_shutter.h"
 #include "events.h"
 #include "heron_module_sim.h"
 #include "lens_controls.h"
@@ -181,6 +182,7 @@ class ControlImpl final : public heron_sim::Control {
         return heron_module::afTargetLensPosition(firstCamera());
     }
     heron_sim::AfSpacePoint scenePoint(heron_sim::ScenePart part) override;
+    bool pressBodyShutter() override { return heron_module::pressBodyShutter(0); }
 };
 
 heron_sim::AfSpacePoint ControlImpl::scenePoint(heron_sim::ScenePart part) {

@@ -34,6 +34,11 @@ std::optional<uint32_t> unsignedOf(const Target& target, uint32_t capability) {
                                                         : std::nullopt;
     if (capability == kCapability_DataKinds)
         return target.item != nullptr ? std::optional(target.item->kinds) : std::nullopt;
+    if (capability == kCapability_ShotOrigin)
+        return target.item != nullptr
+                   ? std::optional(target.item->bodyShutter ? HMD_SHOT_ON_BODY
+                                                            : HMD_SHOT_BY_PROGRAM)
+                   : std::nullopt;
     if (target.object->type != HMD_OBJECT_SOURCE)
         return std::nullopt;
     const CameraState& camera = *target.camera;

@@ -95,6 +95,9 @@ typedef struct KcsObject* KcsRef; /* camera list, camera, item, stream or live-v
 #define KCS_EVENT_ITEM_CREATED 0x0204u
 #define KCS_EVENT_ITEM_TRANSFER_REQUEST 0x0208u
 
+/* DirectoryItemInfo.option: the picture was taken with the camera's own shutter button */
+#define KCS_ITEM_OPTION_BODY_SHUTTER 0x0001u
+
 /* Streams */
 #define KCS_DISPOSITION_CREATE_ALWAYS 1u
 #define KCS_ACCESS_READ_WRITE 2u

@@ -77,6 +77,11 @@ void setAnnounceEvent(uint32_t event);
 void setExtraItems(int count);
 // File name of the next announced item (hostile names in tests); one use.
 void setNextFileName(const std::string& name);
+// The shutter button on the camera pressed: one shot at the quality in force, kept on the card
+// or announced to the program as the save target (0x0B) says, each file by a transfer request
+// (KCS_EVENT_ITEM_TRANSFER_REQUEST) and marked KCS_ITEM_OPTION_BODY_SHUTTER in its item info.
+// False when the camera takes no shot (a movie records).
+bool pressBodyShutter();
 // Size in bytes of the next pictures (JPEG padded with a comment segment); 0: natural size.
 void setPictureSize(uint64_t bytes);
 // The bytes of the last picture the camera produced, as stored on its card.

@@ -1,5 +1,6 @@
 // C entry points: SDK start and end, cameras, session, events, commands, capacity, release.
 #include "api_support.h"
+#include "body_shutter.h"
 #include "capture.h"
 #include "delivery_scheduler.h"
 #include "handle_registry.h"
@@ -136,6 +137,7 @@ KcsError KcsOpenSession(KcsRef camera) {
     if (KcsError result = cameraDevice(camera, device))
         return result;
     device->sessionOpen = true;
+    startBodyShots(device->index);
     return KCS_OK;
 }
 

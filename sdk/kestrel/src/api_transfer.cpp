@@ -34,6 +34,7 @@ KcsError KcsGetDirectoryItemInfo(KcsRef item, DirectoryItemInfo* info) {
     size_t nameLength = std::min(object->item.name.size(), sizeof info->fileName - 1);
     std::memcpy(info->fileName, object->item.name.data(), nameLength);
     info->format = object->item.format;
+    info->option = object->item.bodyShutter ? KCS_ITEM_OPTION_BODY_SHUTTER : 0;
     return KCS_OK;
 }
 

@@ -39,6 +39,7 @@ struct CardItem {
     SharedBytes data;
     uint32_t format = 0;
     Storage storage = Storage::Card;
+    bool bodyShutter = false; // taken with the camera's own shutter button
 };
 
 class CameraCard {

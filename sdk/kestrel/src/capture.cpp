@@ -11,6 +11,8 @@
 namespace kestrel_sdk {
 namespace {
 
+enum class Shutter { Program, Body };
+
 constexpr ImagePart kExtraPart{0, kFormatJpeg, 3};
 
 std::string cameraFileName(int number, const std::string& extension) {
@@ -64,15 +66,18 @@ void addExtraItems(Device& device, std::vector<CardItem>& items, const StillScen
     }
 }
 
-} // namespace
-
-KcsError takePicture(Device& device) {
+// The files of one shot: announced to the PC when the save target includes it, by the event
+// the test chose for the program's shots and by a transfer request for the shots of the
+// camera's own shutter button.
+KcsError shoot(Device& device, Shutter shutter) {
     if (device.movie.recording)
         return KCS_ERR_DEVICE_BUSY;
     const int32_t saveTo = device.properties.value(KCS_PROP_SAVE_TO);
-    const bool toPc = saveTo == KCS_SAVE_TO_HOST || saveTo == kSaveToBoth;
-    if (toPc && !device.hasHostCapacity())
+    const bool forPc = saveTo == KCS_SAVE_TO_HOST || saveTo == kSaveToBoth;
+    if (forPc && !device.hasHostCapacity() && shutter == Shutter::Program)
         return KCS_ERR_COMMAND_REFUSED;
+    // Without the PC's capacity the body's shot stays on the card, unannounced.
+    const bool toPc = forPc && device.hasHostCapacity();
     ImageQuality quality =
         decodeImageQuality(static_cast<uint32_t>(device.properties.value(KCS_PROP_IMAGE_QUALITY)));
     int number = ++device.fileNumber;
@@ -84,16 +89,29 @@ KcsError takePicture(Device& device) {
     device.lastPicture = items.back().data;
     addExtraItems(device, items, scene, number);
 
+    const uint32_t event =
+        shutter == Shutter::Body ? KCS_EVENT_ITEM_TRANSFER_REQUEST : device.capture.announceEvent;
     Clock::duration delay = scaledDelay(kCaptureMilliseconds);
     for (CardItem& item : items) {
-        item.storage = saveTo == KCS_SAVE_TO_HOST ? Storage::Buffer : Storage::Card;
+        item.storage = toPc && saveTo == KCS_SAVE_TO_HOST ? Storage::Buffer : Storage::Card;
+        item.bodyShutter = shutter == Shutter::Body;
         uint64_t serial = device.card.add(std::move(item));
         if (!toPc)
             continue;
-        announceItem(device.index, serial, device.capture.announceEvent, delay);
+        announceItem(device.index, serial, event, delay);
         delay += scaledDelay(kNextFileMilliseconds);
     }
     return KCS_OK;
+}
+
+} // namespace
+
+KcsError takePicture(Device& device) {
+    return shoot(device, Shutter::Program);
+}
+
+KcsError pressBodyShutter(Device& device) {
+    return shoot(device, Shutter::Body);
 }
 
 } // namespace kestrel_sdk

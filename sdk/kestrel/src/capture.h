@@ -15,5 +15,8 @@ constexpr double kNextFileMilliseconds = 100;
 constexpr int32_t kSaveToBoth = 3;
 
 KcsError takePicture(Device& device);
+// The shutter button on the camera pressed: a shot like the program's, its files announced by
+// transfer requests and marked KCS_ITEM_OPTION_BODY_SHUTTER. No shot while a movie records.
+KcsError pressBodyShutter(Device& device);
 
 } // namespace kestrel_sdk

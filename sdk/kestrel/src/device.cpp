@@ -18,12 +18,14 @@ void Device::resetCamera(int32_t batteryLevel) {
     movie = MovieState{};
     fileNumber = 0;
     lastPicture.reset();
+    ++bodyShotChain;
 }
 
 void Device::closeLink() {
     sessionOpen = false;
     handler.reset();
     capacity = Capacity{};
+    ++bodyShotChain;
 }
 
 std::string Device::takeFileName(const std::string& cameraName) {

@@ -83,6 +83,8 @@ class Device {
     MovieState movie;
     int fileNumber = 0;
     SharedBytes lastPicture;
+    // The running series of the camera's own shots; a new value ends the one before.
+    uint64_t bodyShotChain = 0;
 };
 
 std::string defaultModelName(int deviceIndex);

@@ -1,5 +1,6 @@
 // The control interface of the simulated camera for tests and scripts.
 #include "call_recorder.h"
+#include "capture.h"
 #include "delivery_scheduler.h"
 #include "environment.h"
 #include "handle_registry.h"
@@ -121,6 +122,10 @@ void setExtraItems(int count) {
 
 void setNextFileName(const std::string& name) {
     firstCamera().capture.nextFileName = name;
+}
+
+bool pressBodyShutter() {
+    return kestrel_sdk::pressBodyShutter(firstCamera()) == KCS_OK;
 }
 
 void setPictureSize(uint64_t bytes) {

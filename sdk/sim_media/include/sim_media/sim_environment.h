@@ -3,6 +3,8 @@
 // not a valid value.
 #pragma once
 
+#include <optional>
+
 namespace sim_media {
 
 constexpr int kDefaultCameraCount = 1;
@@ -16,5 +18,8 @@ int cameraCountFrom(const char* variable);
 double timeFactorFrom(const char* variable);
 // Battery level from 0 to 100, or "AC" (any case) for mains power.
 int batteryLevelFrom(const char* variable);
+// Seconds between the shots a camera fires on its own, a number above 0 (fractions allowed);
+// none when unset, and none with a line on standard error when it is not such a number.
+std::optional<double> bodyShotPeriodFrom(const char* variable);
 
 } // namespace sim_media
