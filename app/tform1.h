@@ -19,6 +19,7 @@
 
 class QComboBox;
 class QTimer;
+class SequenceDialog;
 
 namespace Ui {
 class TForm1;
@@ -65,11 +66,14 @@ class TForm1 : public QWidget, private control::WindowHost {
     void White_BalanceChange();
     void LiveAFMainChange();
     void LiveAFSubChange();
+    void ExposureChange();
     void KestrelClick();
     void HeronClick();
     void fillIsoAndQualityLists();
     void fillKestrelLists();
     void fillHeronLists();
+    // Sequences: the "Sequence" dialog, made at its first opening.
+    void SequenceClick();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +122,7 @@ class TForm1 : public QWidget, private control::WindowHost {
     QElapsedTimer stopwatch;
     AnchorLayout anchors;
     std::unique_ptr<control::CameraControl> control_;
+    SequenceDialog* sequenceDialog_ = nullptr;
     // A live-view frame loop runs (a click's or one asked for elsewhere).
     bool liveViewLoopRunning_ = false;
     bool cameraFound_ = false;

@@ -3,6 +3,8 @@
 // remote API and sequences, telling what happens through Qt signals (the window shows a result
 // from these signals, whoever asked for the command).
 //
+// Sequences (sequence()) use the guarded requests like any other caller.
+//
 // Two ways in. The operations (takePicture, stopMovie, ...) block in the drivers' nested waits
 // as the window's handlers always have, so another operation may run inside a wait. The
 // guarded requests (request, requestSetting, requestSwitch) are refused at once while another
@@ -22,6 +24,7 @@
 namespace control {
 
 class FrameLoop;
+class SequenceEngine;
 class WindowHost;
 
 class CameraControl : public QObject {
@@ -69,6 +72,11 @@ class CameraControl : public QObject {
     // (nothing further once the program closes inside a wait).
     CommandResult takePicture();
     CommandResult takePictureToFile();
+    // A shot that stays on the camera card: no file on the PC.
+    CommandResult takePictureToCard();
+    // The active camera refused the last shot because it could not shoot then (a movie
+    // recording, say) rather than failing it.
+    bool lastShotRefusedBusy() const;
     CommandResult takeBoth();
     CommandResult autoFocus();
     void liveViewOn();
@@ -88,8 +96,17 @@ class CameraControl : public QObject {
     SettingChoices choices(Setting setting);
     // Sets the entry at position (as the window's list reports it, -1 for none).
     void select(Setting setting, int position);
+    // The active camera's exposure compensation steps, listed afresh.
+    ExposureSteps exposureSteps();
+    // Sets the step of thirds as a choice in the list would; false when the camera does not
+    // list it or does not have it in force afterwards.
+    bool setExposure(int thirds);
+    // The same while the program closes, as long as the camera is there: the last work before
+    // it goes (never inside a wait for a camera).
+    bool putBackExposure(int thirds);
 
     // Guarded requests: Busy at once while a command runs or a camera wait dispatches.
+    bool refusesRequests() const;
     CommandResult request(Command which);
     CommandResult requestSetting(Setting setting, int position);
     CommandResult requestSwitch(Make make);
@@ -104,6 +121,9 @@ class CameraControl : public QObject {
     // Limits of live view and the movie asked for without a window.
     int movieTransferLimitMs = kMovieWaitLimitMs;
     int liveViewRetryMs = 33;
+
+    // Interval shooting and bracketing on the active camera.
+    SequenceEngine& sequence() { return *sequence_; }
 
     // The drivers' transfer progress (0 to 100).
     void reportTransferProgress(uint32_t percentage);
@@ -143,7 +163,6 @@ class CameraControl : public QObject {
     LiveViewFrame currentFrame() const;
     // A result of no camera work: a refusal, or a request with nothing left to do.
     CommandResult answer(Command which, CommandResult::Outcome outcome, const QString& text);
-    bool refusesNow() const;
     CommandResult requestLiveView(bool on);
     CommandResult requestMovie(bool start);
     CommandResult hostedResult(Command which, const std::function<void()>& run);
@@ -152,6 +171,7 @@ class CameraControl : public QObject {
     RunningCommands commands_;
     WindowHost* host_ = nullptr;
     FrameLoop* frameLoop_ = nullptr;
+    SequenceEngine* sequence_ = nullptr;
     QStringList qualityNames_;
     int frameSubscribers_ = 0;
     bool idlePending_ = false;

@@ -1,5 +1,6 @@
 // HeronCamera captures: the shutter, then each picture of the shot fetched from the camera's
-// new items and delivered through the data procedure into memory or into numbered files.
+// new items and delivered through the data procedure into memory or into numbered files; and
+// shots that stay on the camera card.
 #include "heron_camera.h"
 
 #include "capability_access.h"
@@ -78,12 +79,27 @@ void HeronCamera::takePictureToFile() {
     captureAndDownload();
 }
 
+// The camera writes the shot to its card; the capture is done once the card lists each of the
+// shot's files, so that no later shot takes them for its own.
+void HeronCamera::takePictureToCard() {
+    captureOk = 0;
+    if (!releaseShutter(kCapability_Capture, HMD_SAVE_TO_CARD))
+        return;
+    for (int32_t n = std::max<int32_t>(imagesPerShot, 1); n > 0; --n) {
+        const uint32_t itemId = waitForNewItem(itemsBeforeShot, itemWaitLimitMs, sayDebug);
+        if (itemId == 0)
+            return;
+        itemsTaken.push_back(itemId);
+    }
+    captureOk = 1;
+}
+
 // The first half of a two-camera capture: captureOk stays 0 until downloadCaptured has
 // fetched the shot's pictures.
 void HeronCamera::triggerCapture() {
     captureOk = 0;
     lastFileIndex = 0;
-    shutterReleased = releaseShutter(kCapability_CaptureToMemory);
+    shutterReleased = releaseShutter(kCapability_CaptureToMemory, kSaveToMemory);
 }
 
 // A shutter that was refused or failed made no picture: nothing to wait for.
@@ -96,7 +112,7 @@ void HeronCamera::downloadCaptured() {
 
 void HeronCamera::captureAndDownload() {
     releaseDeliveredPicture();
-    if (!releaseShutter(kCapability_Capture))
+    if (!releaseShutter(kCapability_Capture, kSaveToMemory))
         return;
     if (RefObj* source = findSource())
         pollModule(source);
@@ -104,18 +120,21 @@ void HeronCamera::captureAndDownload() {
     downloadLoop();
 }
 
-// The camera keeps the next pictures in its memory; the items already on the camera are
-// remembered, so that only the shot's own pictures are fetched. False, with "cature error",
-// when the camera refused the shutter or failed it in its completion.
-bool HeronCamera::releaseShutter(uint32_t command) {
+// The camera keeps the next pictures in its memory, or writes them to its card; the items
+// already on the camera are remembered, so that only the shot's own pictures are fetched.
+// False, with "cature error", when the camera refused the shutter or failed it in its
+// completion.
+bool HeronCamera::releaseShutter(uint32_t command, uint32_t saveTarget) {
     itemsTaken.clear();
     itemsBeforeShot.clear();
+    shutterResult = HMD_OK;
     if (RefObj* source = findSource())
-        if (!capSetValue(source, kCapability_SaveTarget, kSaveToMemory))
-            platform::debugOutput("set save to sdram failed\n");
+        if (!capSetValue(source, kCapability_SaveTarget, saveTarget))
+            platform::debugOutput(saveTarget == kSaveToMemory ? "set save to sdram failed\n"
+                                                              : "set save to card failed\n");
     if (RefObj* source = findSource())
         readIdList(source, kCapability_Children, itemsBeforeShot);
-    if (!capStartAndWait(findSource(), command)) {
+    if (!capStartAndWait(findSource(), command, &shutterResult)) {
         platform::debugOutput("cature error\n");
         captureOk = 0;
         return false;
@@ -123,12 +142,12 @@ bool HeronCamera::releaseShutter(uint32_t command) {
     return true;
 }
 
-int HeronCamera::capStartAndWait(RefObj* node, uint32_t capability) {
+int HeronCamera::capStartAndWait(RefObj* node, uint32_t capability, int32_t* startAnswer) {
     if (node == nullptr || getCapInfo(node, capability) == nullptr)
         return 0;
     const uint64_t serial = node->serial;
     PendingCommand pending;
-    if (!capStart(node, capability, pending, nullptr))
+    if (!capStart(node, capability, pending, startAnswer))
         return 0;
     if (!waitCompletion(serial, pending, 1))
         return 0;
