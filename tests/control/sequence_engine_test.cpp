@@ -146,11 +146,15 @@ TEST_F(SequenceEngineTest, BracketValuesComeInOrderAroundTheCompensationFound) {
 
 struct EndingCase {
     const char* name;
-    // Runs inside the bracket's second shot.
+    // Runs inside the bracket's first shot (at -2 1/3 EV).
     std::function<void(SequenceEngine&, ScriptedCamera::Script&)> inside;
     SequenceSummary::Ending ending;
     int pictures;
 };
+
+void PrintTo(const EndingCase& ending, std::ostream* out) {
+    *out << ending.name;
+}
 
 class BracketEndingTest : public SequenceEngineTest,
                           public ::testing::WithParamInterface<EndingCase> {};
@@ -161,7 +165,7 @@ TEST_P(BracketEndingTest, TheCompensationFoundIsPutBack) {
     const EndingCase& ending = GetParam();
     makeEngine(-1);
     script.insideShot = [this, &ending](int shot) {
-        if (shot == 1)
+        if (shot == 0)
             ending.inside(*engine, script);
     };
     const SequenceSummary& summary = run(bracket(3, 1, 2));
@@ -173,18 +177,18 @@ TEST_P(BracketEndingTest, TheCompensationFoundIsPutBack) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, BracketEndingTest,
     ::testing::Values(EndingCase{"stop", [](SequenceEngine& engine, auto&) { engine.stop(); },
-                                 SequenceSummary::Ending::Stopped, 2},
+                                 SequenceSummary::Ending::Stopped, 1},
                       EndingCase{"close",
                                  [](SequenceEngine& engine, auto&) { engine.programClosed(); },
-                                 SequenceSummary::Ending::Closed, 2},
+                                 SequenceSummary::Ending::Closed, 1},
                       EndingCase{"failure",
                                  [](SequenceEngine&, ScriptedCamera::Script& script) {
                                      script.shotAnswer = [](int call) {
-                                         return call == 2 ? CameraAnswer::Failed
+                                         return call == 1 ? CameraAnswer::Failed
                                                           : CameraAnswer::Done;
                                      };
                                  },
-                                 SequenceSummary::Ending::Completed, 5}),
+                                 SequenceSummary::Ending::Completed, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A camera that takes no compensation while the program closes gets it back at the last
