@@ -34,6 +34,10 @@ SequenceRequest delayed(double delay) {
     return asked;
 }
 
+void PrintTo(const RequestCase& asked, std::ostream* out) {
+    *out << asked.name;
+}
+
 class RequestCheckTest : public ::testing::TestWithParam<RequestCase> {};
 
 // The camera's compensation is at +1 EV, its shots take 0.5 s at least.
