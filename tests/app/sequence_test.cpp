@@ -27,6 +27,7 @@ class SequenceWindowTest : public QObject {
     void cleanup();
     void exposureListOfEitherMake_data();
     void exposureListOfEitherMake();
+    void newControlsClearOfTheOthers_data();
     void newControlsClearOfTheOthers();
     void badInputRefusedOrAdjusted_data();
     void badInputRefusedOrAdjusted();
@@ -99,10 +100,14 @@ void SequenceWindowTest::exposureListOfEitherMake() {
     QCOMPARE(thirds, 4);
 }
 
-// The compensation list, its label and the "Sequence" button overlap no other control.
+void SequenceWindowTest::newControlsClearOfTheOthers_data() {
+    exposureListOfEitherMake_data();
+}
+
+// The compensation list, its label and the "Sequence" button overlap no other control shown.
 void SequenceWindowTest::newControlsClearOfTheOthers() {
-    createWindows();
-    showMainWindow();
+    QFETCH(QString, make);
+    chooseMake(make);
     for (const char* name : {"Exposure", "ExposureLabel", "Sequence"}) {
         QWidget* added = widget<QWidget>(name);
         QVERIFY(added != nullptr);
