@@ -5,6 +5,7 @@
 #include "platform/standard_output.h"
 
 #include <QCommandLineOption>
+#include <QDir>
 #include <QList>
 
 namespace {
@@ -12,12 +13,23 @@ namespace {
 constexpr char kProgramName[] = "camera-remote";
 constexpr char kHelpOption[] = "help";
 constexpr char kVersionOption[] = "version";
+constexpr char kFolderOption[] = "folder";
+constexpr char kTemplateOption[] = "name-template";
 
 // Every option the program knows, in the order --help lists them.
 QList<QCommandLineOption> programOptions() {
     return {
         {{"h", kHelpOption}, "Shows this help and ends."},
         {{"v", kVersionOption}, "Shows the program's version and ends."},
+        {kFolderOption,
+         "Writes pictures and movies into the folder DIR, for this run (default: the folder "
+         "chosen in the Session dialog, else the working directory).",
+         "DIR"},
+        {kTemplateOption,
+         "Names pictures and movies by TEMPLATE, for this run: text and {camera}, {original}, "
+         "{n} or {n:4}, {date}, {time}, {session}; '/' makes subfolders; the extension is "
+         "added. Empty: the cameras' own names.",
+         "TEMPLATE"},
     };
 }
 
@@ -97,6 +109,30 @@ std::optional<int> CommandLine::rejectUnknownArguments(const QStringList& argume
     else
         return std::nullopt;
     platform::debugPrintf("%s: %s\n", kProgramName, qPrintable(error));
+    return 1;
+}
+
+std::optional<int> CommandLine::applySessionOptions(naming::Session& session) {
+    if (parser_.isSet(QLatin1String(kFolderOption))) {
+        const QString folder =
+            QDir::cleanPath(QDir::current().absoluteFilePath(parser_.value(kFolderOption)));
+        const std::string problem = naming::folderProblem(folder.toStdString());
+        if (!problem.empty())
+            return refuse(kFolderOption, problem);
+        session.folder = folder.toStdString();
+    }
+    if (parser_.isSet(QLatin1String(kTemplateOption))) {
+        const std::string text = parser_.value(kTemplateOption).toStdString();
+        std::string error;
+        session.nameTemplate = naming::FileNameTemplate::parse(text, error);
+        if (!session.nameTemplate && !text.empty())
+            return refuse(kTemplateOption, error);
+    }
+    return std::nullopt;
+}
+
+int CommandLine::refuse(const char* option, const std::string& problem) {
+    platform::debugPrintf("%s: --%s refused: %s\n", kProgramName, option, problem.c_str());
     return 1;
 }
 

@@ -3,10 +3,13 @@
 // looked for and which environment variables set up the simulated cameras.
 #pragma once
 
+#include "naming/session.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 class CommandLine {
   public:
@@ -26,11 +29,18 @@ class CommandLine {
     // code 1; nothing when every argument is known.
     std::optional<int> rejectUnknownArguments(const QStringList& arguments);
 
+    // After rejectUnknownArguments: --folder and --name-template replace the session's folder
+    // and template for this run. A folder that cannot be written into, or a template that is
+    // refused, is named on standard error with the reason and gives the exit code 1.
+    std::optional<int> applySessionOptions(naming::Session& session);
+
     // The text of --help: usage, options, the Heron module search, the simulated cameras.
     QString helpText() const;
     // The text of --version: the program's name and version.
     static QString versionText();
 
   private:
+    static int refuse(const char* option, const std::string& problem);
+
     QCommandLineParser parser_;
 };

@@ -1,6 +1,8 @@
 #include "camera_remote_application.h"
 #include "command_line.h"
 #include "program.h"
+#include "program_settings.h"
+#include "session_settings.h"
 
 #include <optional>
 
@@ -14,5 +16,10 @@ int main(int argc, char** argv) {
     if (const std::optional<int> exitCode =
             commandLine.rejectUnknownArguments(application.arguments()))
         return *exitCode;
-    return runProgram(application);
+    // The command line's folder and template hold for this run; the settings keep theirs.
+    ProgramSettings settings;
+    naming::Session session = rememberedSession(settings);
+    if (const std::optional<int> exitCode = commandLine.applySessionOptions(session))
+        return *exitCode;
+    return runProgram(application, settings, std::move(session));
 }

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "exception_display.h"
+#include "session_panel.h"
 #include "tform1.h"
 #include "tform2.h"
 #include "window_globals.h"
@@ -14,9 +15,9 @@ constexpr int kNoCameraExitCode = 1;
 
 } // namespace
 
-int runProgram(QApplication& application) {
+int runProgram(QApplication& application, ProgramSettings& settings, naming::Session session) {
     int exitCode = 0;
-    runHandler([&application, &exitCode] {
+    runHandler([&application, &settings, &session, &exitCode] {
         const auto mainWindow = std::make_unique<TForm1>();
         const auto liveViewWindow = std::make_unique<TForm2>();
         // Without a camera the construction has shown "Camera lookup failure": the
@@ -25,6 +26,7 @@ int runProgram(QApplication& application) {
             exitCode = kNoCameraExitCode;
             return;
         }
+        mainWindow->session().begin(&settings, std::move(session));
         mainWindow->show();
         application.exec();
     });

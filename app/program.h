@@ -3,6 +3,10 @@
 // was found ("Camera lookup failure").
 #pragma once
 
+#include "naming/session.h"
+
+class ProgramSettings;
 class QApplication;
 
-int runProgram(QApplication& application);
+// The files go into the session; the Session dialog's choices are remembered in settings.
+int runProgram(QApplication& application, ProgramSettings& settings, naming::Session session);

@@ -2,6 +2,7 @@
 
 #include "exception_display.h"
 #include "platform/message_loop.h"
+#include "session_panel.h"
 #include "ui_tform1.h"
 #include "window_globals.h"
 #include "window_placement.h"
@@ -46,6 +47,7 @@ TForm1::TForm1(QWidget* parent)
     connectHandlers();
     placeWindow();
     control_ = std::make_unique<control::CameraControl>();
+    sessionPanel = new SessionPanel(ui->Session, ui->SessionStatus, *control_, this);
     connectDisplay();
     if (!chooseVendor())
         return;

@@ -20,6 +20,7 @@
 class QComboBox;
 class QTimer;
 class SequenceDialog;
+class SessionPanel;
 
 namespace Ui {
 class TForm1;
@@ -36,6 +37,8 @@ class TForm1 : public QWidget, private control::WindowHost {
     bool cameraFound() const { return cameraFound_; }
     // The program's command layer.
     control::CameraControl& cameraControl() { return *control_; }
+    // Where the camera's files go: the "Session" button and the status line.
+    SessionPanel& session() { return *sessionPanel; }
     // Longest wait of the movie stop for the movie's transfer to end.
     int movieTransferTimeoutMs = kMovieWaitLimitMs;
     // Pause of the live-view loop before it asks again for a frame the camera did not have
@@ -125,5 +128,6 @@ class TForm1 : public QWidget, private control::WindowHost {
     SequenceDialog* sequenceDialog_ = nullptr;
     // A live-view frame loop runs (a click's or one asked for elsewhere).
     bool liveViewLoopRunning_ = false;
+    SessionPanel* sessionPanel;
     bool cameraFound_ = false;
 };

@@ -135,7 +135,7 @@ void requireDelivered(const Shot& shot, bool toFile) {
 double downloadSeconds(KestrelCamera& camera, const Sizes& sizes, bool toFile) {
     Shot shot;
     const double seconds = bestSeconds(
-        sizes.runs, [&] { KestrelCamera::downloadImage(shot.item); },
+        sizes.runs, [&] { camera.downloadImage(shot.item); },
         [&] {
             dropShot(shot);
             removeWritten();
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     Shot first = shoot(camera, sizes.pictureBytes);
     expectDownload(false);
     resetPeakResident();
-    KestrelCamera::downloadImage(first.item);
+    camera.downloadImage(first.item);
     const double peakRatio =
         static_cast<double>(peakResidentBytes() - residentBeforeShot) / sizes.pictureBytes;
     requireDelivered(first, false);

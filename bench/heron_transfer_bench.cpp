@@ -9,6 +9,7 @@
 #include "heron/heron_camera.h"
 #include "heron/heron_state.h"
 #include "heron_module_sim.h"
+#include "naming/shot.h"
 #include "platform/debug_output.h"
 #include "platform/standard_output.h"
 #include "state/shared_state.h"
@@ -37,7 +38,9 @@ constexpr std::size_t kMovieChunk = 5u << 20;
 // Delivers the picture to the data procedure in pieces of the given size, as the module does;
 // whether every piece was taken and the picture handed on.
 bool deliver(const std::vector<unsigned char>& picture, uint32_t pieceSize) {
-    Delivery delivery;
+    naming::FileNamer namer;
+    naming::Shot shot(namer, "Heron H-1");
+    Delivery delivery(&shot);
     DataInfo info{};
     info.kindFlags = HMD_INFO_FILE_DATA | HMD_INFO_IMAGE;
     info.fileType = HMD_FILE_JPEG;

@@ -24,6 +24,11 @@ Camera::Camera() {
 
 Camera::~Camera() = default;
 
+void Camera::useFileNamer(naming::FileNamer& namer) {
+    KestrelCamera::useFileNamer(namer);
+    HeronCamera::useFileNamer(namer);
+}
+
 char* Camera::getQualityNames() {
     return heronActive ? HeronCamera::getQualityNames() : KestrelCamera::getQualityNames();
 }

@@ -35,6 +35,8 @@ class Camera : public KestrelCamera, public HeronCamera {
     void listExposure();
     void setExposure(int32_t position);
     int32_t batteryLevel();
+    // Both drivers write their files into the namer's session; it must outlive the camera.
+    void useFileNamer(naming::FileNamer& namer);
 
     int32_t getIsoCount();
     int32_t getIsoIndex();

@@ -33,6 +33,7 @@ CameraControl::CameraControl(QObject* parent)
     qRegisterMetaType<CommandResult>();
     currentControl = this;
     theCamera = new Camera();
+    theCamera->useFileNamer(fileNamer_);
 }
 
 // A sequence's compensation not yet put back goes back before the camera goes.

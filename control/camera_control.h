@@ -14,6 +14,7 @@
 #include "camera_lifetime.h"
 #include "command_types.h"
 #include "live_view_frame.h"
+#include "naming/file_namer.h"
 #include "running_commands.h"
 #include "state/wait_limits.h"
 
@@ -64,6 +65,9 @@ class CameraControl : public QObject {
     bool liveViewRunning() const;
 
     CameraLifetime& lifetime() { return lifetime_; }
+    // The session both drivers write their files into; it outlives the camera.
+    naming::FileNamer& fileNamer() { return fileNamer_; }
+    const std::filesystem::path& sessionFolder() const { return fileNamer_.session().folder; }
     bool closing() const { return lifetime_.closing(); }
     // The program closes: live view off, the camera destroyed once no operation uses it.
     void close();
@@ -167,6 +171,7 @@ class CameraControl : public QObject {
     CommandResult requestMovie(bool start);
     CommandResult hostedResult(Command which, const std::function<void()>& run);
 
+    naming::FileNamer fileNamer_;
     CameraLifetime lifetime_;
     RunningCommands commands_;
     WindowHost* host_ = nullptr;

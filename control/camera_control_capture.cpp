@@ -57,7 +57,7 @@ CommandResult CameraControl::takePicture() {
     result.picture = QByteArray(reinterpret_cast<const char*>(theCamera->getImageBuffer()),
                                 theCamera->getImageBufferSize());
     if (filesBeside)
-        addFiles(result, savedFiles(result.make, kSavedFileNameCount));
+        addFiles(result, savedFiles(result.make, kSavedFileNameCount, sessionFolder()));
     return finish(result);
 }
 
@@ -96,7 +96,7 @@ CommandResult CameraControl::takePictureToFile() {
     reportBattery();
     platform::debugPrintf("filename in fname is [%.*s]\n",
                           static_cast<int>(strnlen(fname, kFileNameLength)), fname);
-    addFiles(result, savedFiles(result.make, kSavedFileNameCount));
+    addFiles(result, savedFiles(result.make, kSavedFileNameCount, sessionFolder()));
     return finish(result);
 }
 
@@ -123,7 +123,7 @@ CommandResult CameraControl::takeBoth() {
         return closed(result);
     const bool kestrelSaved = theCamera->KestrelCamera::captureOk != 0;
     if (kestrelSaved)
-        addFiles(result, savedFiles(Make::Kestrel, kestrelFiles));
+        addFiles(result, savedFiles(Make::Kestrel, kestrelFiles, sessionFolder()));
     forgetSavedFileNames();
     imagesPerShot = heronFiles;
     theCamera->HeronCamera::downloadCaptured();
@@ -132,7 +132,7 @@ CommandResult CameraControl::takeBoth() {
         return closed(result);
     const bool heronSaved = theCamera->HeronCamera::captureOk != 0;
     if (heronSaved)
-        addFiles(result, savedFiles(Make::Heron, heronFiles));
+        addFiles(result, savedFiles(Make::Heron, heronFiles, sessionFolder()));
     if (!kestrelSaved || !heronSaved)
         return fail(result, kCaptureError);
     return finish(result);

@@ -44,7 +44,7 @@ CommandResult CameraControl::stopMovie(int transferLimitMs) {
         return closed(result);
     if (!arrived)
         return fail(result, QStringLiteral("transfer error"));
-    addFiles(result, savedFiles(result.make, 1));
+    addFiles(result, savedFiles(result.make, 1, sessionFolder()));
     return finish(result);
 }
 

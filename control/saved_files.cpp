@@ -13,7 +13,7 @@ void forgetSavedFileNames() {
     savedFileNames[1][0] = '\0';
 }
 
-QList<SavedFile> savedFiles(Make make, int count) {
+QList<SavedFile> savedFiles(Make make, int count, const std::filesystem::path& folder) {
     QStringList names;
     for (int entry = 0; entry < std::min(count, kSavedFileNameCount); ++entry) {
         const QString name = driverText(savedFileNames[entry], kSavedFileNameLength);
@@ -22,13 +22,15 @@ QList<SavedFile> savedFiles(Make make, int count) {
     }
     QList<SavedFile> files;
     for (const QString& name : names)
-        files << readBack(make, name, static_cast<int>(files.size()));
+        files << readBack(make, name, static_cast<int>(files.size()), folder);
     return files;
 }
 
-SavedFile readBack(Make make, const QString& name, int index) {
+SavedFile readBack(Make make, const QString& name, int index, const std::filesystem::path& folder) {
     SavedFile file{make, name, -1, {}, index};
-    if (const std::optional<FileDigest> digest = digestFile(name)) {
+    const QString path =
+        folder.empty() ? name : QString::fromStdString((folder / name.toStdString()).string());
+    if (const std::optional<FileDigest> digest = digestFile(path)) {
         file.size = digest->size;
         file.sha256 = digest->sha256;
     }

@@ -60,19 +60,17 @@ int32_t refuse(DeliveryRecord& record, const char* why) {
     return HMD_ERR_INVALID_PARAMETER;
 }
 
-// Where the pieces go: a buffer of the whole length, or the next free file for the kind and
-// type of the data. The answer for the module when neither can be had, else HMD_OK.
+// Where the pieces go: a buffer of the whole length, or the shot's file for the kind and type
+// of the data. The answer for the module when neither can be had, else HMD_OK.
 int32_t prepareTarget(DeliveryRecord& record, const DataInfo& info, uint64_t total) {
     record.total = static_cast<uint32_t>(total);
     if (record.toFile) {
         const bool fileData = (info.kindFlags & HMD_INFO_FILE_DATA) != 0;
-        record.file = std::make_unique<NumberedFile>(
-            pictureBaseName(info.kindFlags), fileData ? fileTypeExtension(info.fileType) : ".raw");
-        if (!record.file->created()) {
-            record.file.reset();
-            return HMD_ERR_FILE_CREATE;
-        }
-        return HMD_OK;
+        if (record.shot != nullptr)
+            record.file = record.shot->createFile(
+                {record.original, fileData ? fileTypeExtension(info.fileType) : ".raw",
+                 pictureBaseName(info.kindFlags)});
+        return record.file ? HMD_OK : HMD_ERR_FILE_CREATE;
     }
     record.buffer = static_cast<unsigned char*>(std::malloc(total));
     if (record.buffer == nullptr) {
@@ -106,8 +104,8 @@ void handToWindow(DeliveryRecord& record) {
     record.buffer = nullptr;
 }
 
-// The last piece arrived: the file given its numbered name (recorded for file data), or the
-// buffer handed to the window.
+// The last piece arrived: the file given its name (recorded for file data), or the buffer
+// handed to the window.
 int32_t completePicture(DeliveryRecord& record, const DataInfo& info) {
     if (record.file) {
         const bool kept = record.file->keep();
@@ -130,8 +128,9 @@ int32_t completePicture(DeliveryRecord& record, const DataInfo& info) {
 
 } // namespace
 
-Delivery::Delivery() : token_(nextToken()) {
+Delivery::Delivery(naming::Shot* shot) : token_(nextToken()) {
     record_.toFile = fileto == 1;
+    record_.shot = shot;
     deliveries()[token_] = &record_;
 }
 

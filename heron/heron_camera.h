@@ -6,10 +6,14 @@
 
 #include "heron_module.h"
 #include "heron_tables.h"
+#include "naming/file_namer.h"
+#include "naming/shot.h"
 #include "ref_obj.h"
 #include "state/wait_limits.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 constexpr int kHeronSettingNameCount = 50;
@@ -46,6 +50,9 @@ class HeronCamera {
     void stopMovie();
     void autoFocus();
     int32_t batteryLevel();
+    // The session the files go to; the driver's own (today's naming in the working directory)
+    // until the program gives it another, which must outlive the driver.
+    void useFileNamer(naming::FileNamer& namer) { fileNamer = &namer; }
 
     void listIso();
     void setIso(int32_t position);
@@ -127,6 +134,8 @@ class HeronCamera {
     // toFile: the picture goes to a numbered file, else into memory for the window.
     Fetch fetchPicture(bool toFile);
     Fetch transferImage(uint32_t itemId, bool toFile);
+    // The camera's name of the item when the session's file names need it, else empty.
+    std::string originalName(uint32_t itemId);
     RefObj* openItem(uint32_t itemId, Say say, const char* opened, const char* notOpened);
     RefObj* findItem(uint32_t itemId);
     RefObj* openDataObject(uint32_t itemId, uint32_t dataId, Say say, const char* opened,
@@ -140,7 +149,7 @@ class HeronCamera {
     void endLiveViewFailures();
     bool stopRecording();
     MovieCopy stopAndCopyMovie();
-    MovieCopy copyMovie(RefObj* movie, uint32_t capability);
+    MovieCopy copyMovie(RefObj* movie, uint32_t capability, const std::string& original);
 
     uint32_t sourceId = 0;
     // Live-view fetches that failed in a row since the last frame.
@@ -151,4 +160,9 @@ class HeronCamera {
     std::vector<uint32_t> itemsTaken;
     // The shutter of triggerCapture was released: downloadCaptured has a shot to fetch.
     bool shutterReleased = false;
+
+    naming::FileNamer ownFileNamer;
+    naming::FileNamer* fileNamer = &ownFileNamer;
+    // The shot of the latest shutter release, whose pictures are being fetched.
+    std::optional<naming::Shot> shot;
 };

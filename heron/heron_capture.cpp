@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kSaveToMemory = HMD_SAVE_TO_MEMORY;
 constexpr int kAfterShutterMs = 800;
 constexpr int kPausesAfterShutter = kAfterShutterMs / WaitPacer::kPauseMs;
 
@@ -57,6 +56,12 @@ void pauseAfterShutter() {
     WaitPacer pacer;
     for (int pause = 0; pause < kPausesAfterShutter && !platform::quitRequested(); ++pause)
         pacer.pause();
+}
+
+// Where the camera keeps a shot's pictures until they are fetched: on its card when the
+// session keeps the camera's copy, else in its memory.
+uint32_t fetchTarget(const naming::FileNamer& namer) {
+    return namer.session().keepOnCamera ? HMD_SAVE_TO_CARD : HMD_SAVE_TO_MEMORY;
 }
 
 } // namespace
@@ -99,7 +104,9 @@ void HeronCamera::takePictureToCard() {
 void HeronCamera::triggerCapture() {
     captureOk = 0;
     lastFileIndex = 0;
-    shutterReleased = releaseShutter(kCapability_CaptureToMemory, kSaveToMemory);
+    shutterReleased = releaseShutter(
+        fileNamer->session().keepOnCamera ? kCapability_Capture : kCapability_CaptureToMemory,
+        fetchTarget(*fileNamer));
 }
 
 // A shutter that was refused or failed made no picture: nothing to wait for.
@@ -112,7 +119,7 @@ void HeronCamera::downloadCaptured() {
 
 void HeronCamera::captureAndDownload() {
     releaseDeliveredPicture();
-    if (!releaseShutter(kCapability_Capture, kSaveToMemory))
+    if (!releaseShutter(kCapability_Capture, fetchTarget(*fileNamer)))
         return;
     if (RefObj* source = findSource())
         pollModule(source);
@@ -120,18 +127,19 @@ void HeronCamera::captureAndDownload() {
     downloadLoop();
 }
 
-// The camera keeps the next pictures in its memory, or writes them to its card; the items
-// already on the camera are remembered, so that only the shot's own pictures are fetched.
-// False, with "cature error", when the camera refused the shutter or failed it in its
-// completion.
+// The camera keeps the next pictures in its memory, or writes them to its card (a shot to the
+// card, or a session that keeps the camera's copy); the items already on the camera are
+// remembered, so that only the shot's own pictures are fetched. False, with "cature error",
+// when the camera refused the shutter or failed it in its completion.
 bool HeronCamera::releaseShutter(uint32_t command, uint32_t saveTarget) {
     itemsTaken.clear();
     itemsBeforeShot.clear();
     shutterResult = HMD_OK;
+    shot.emplace(*fileNamer, cameraName);
     if (RefObj* source = findSource())
         if (!capSetValue(source, kCapability_SaveTarget, saveTarget))
-            platform::debugOutput(saveTarget == kSaveToMemory ? "set save to sdram failed\n"
-                                                              : "set save to card failed\n");
+            platform::debugOutput(saveTarget == HMD_SAVE_TO_MEMORY ? "set save to sdram failed\n"
+                                                                   : "set save to card failed\n");
     if (RefObj* source = findSource())
         readIdList(source, kCapability_Children, itemsBeforeShot);
     if (!capStartAndWait(findSource(), command, &shutterResult)) {

@@ -1,13 +1,12 @@
 // HeronCamera movies: recording on and off, and the copy of the recorded movie from the camera
-// through a fixed 5 MiB buffer into a hidden partial file that takes its numbered name when the
-// copy ends, cancelled by Ctrl+C. The movie is deleted on the camera only once its copy is
-// complete.
+// through a fixed 5 MiB buffer into a file of the session, hidden and partial until it takes
+// its name when the copy ends, cancelled by Ctrl+C. The movie is deleted on the camera only
+// once its copy is complete, and not at all when the session keeps the camera's copy.
 #include "heron_camera.h"
 
 #include "capability_access.h"
 #include "capability_lookup.h"
 #include "heron_state.h"
-#include "numbered_file.h"
 #include "object_tree.h"
 #include "platform/debug_output.h"
 #include "platform/interrupt_flag.h"
@@ -112,10 +111,11 @@ HeronCamera::MovieCopy HeronCamera::stopAndCopyMovie() {
                                    "Movie Object can't be opened.\n");
     if (movie == nullptr)
         return MovieCopy::Failed;
-    const MovieCopy copied = copyMovie(movie, kCapability_MovieData);
+    const MovieCopy copied = copyMovie(movie, kCapability_MovieData, originalName(itemId));
     if (copied == MovieCopy::Failed)
         platform::debugOutput("get video image failed");
-    if (copied == MovieCopy::Complete && !capStartAndWait(findItem(itemId), kCapability_Remove))
+    if (copied == MovieCopy::Complete && !fileNamer->session().keepOnCamera &&
+        !capStartAndWait(findItem(itemId), kCapability_Remove))
         platform::debugPrintf("kCapability_Remove failed %ld\n", 0L);
     removeChild(findItem(itemId), kMovieDataId);
     removeChild(findSource(), itemId);
@@ -123,13 +123,14 @@ HeronCamera::MovieCopy HeronCamera::stopAndCopyMovie() {
 }
 
 int HeronCamera::downloadMovie(RefObj* movie, uint32_t capability) {
-    return copyMovie(movie, capability) != MovieCopy::Failed ? 1 : 0;
+    return copyMovie(movie, capability, {}) != MovieCopy::Failed ? 1 : 0;
 }
 
 // Asks the movie's size, then reads it chunk by chunk into the file until it is whole or the
 // user cancels. A copy that fails leaves no file; a cancelled one keeps what it copied under
-// the numbered name.
-HeronCamera::MovieCopy HeronCamera::copyMovie(RefObj* movie, uint32_t capability) {
+// the file's name. A movie is a shot of its own.
+HeronCamera::MovieCopy HeronCamera::copyMovie(RefObj* movie, uint32_t capability,
+                                              const std::string& original) {
     const platform::SignalGuard interrupt(SIGINT, consoleCtrlHandler);
     const CancelFlagReset resetCancel;
     const uint64_t serial = movie->serial;
@@ -141,11 +142,14 @@ HeronCamera::MovieCopy HeronCamera::copyMovie(RefObj* movie, uint32_t capability
         return MovieCopy::Failed;
     record = MovieReadRecord{HMD_MOVIE_READ_DATA, 0, 0, kMovieReadCapacity, 0};
     std::vector<unsigned char> buffer(kMovieReadCapacity);
-    NumberedFile file("MovieData", ".mov");
-    if (!file.created()) {
+    naming::Shot movieShot(*fileNamer, cameraName);
+    const std::unique_ptr<naming::SessionFile> created =
+        movieShot.createFile({original, ".mov", "MovieData"});
+    if (!created) {
         platform::debugOutput("file open error.\n");
         return MovieCopy::Failed;
     }
+    naming::SessionFile& file = *created;
     platform::debugOutput("Please press the Ctrl+C to cancel.\n");
     WaitPacer copying;
     while (record.offset < total && movieCancelled.load() == 0) {

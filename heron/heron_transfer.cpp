@@ -31,6 +31,18 @@ RefObj* HeronCamera::openDataObject(uint32_t itemId, uint32_t dataId, Say say, c
     return getRefFromId(findItem(itemId), dataId);
 }
 
+std::string HeronCamera::originalName(uint32_t itemId) {
+    const naming::Session& session = fileNamer->session();
+    if (!session.nameTemplate || !session.nameTemplate->needsOriginal())
+        return {};
+    char name[HMD_TEXT_LENGTH] = {};
+    RefObj* item = findItem(itemId);
+    if (item == nullptr || !capGet(item, kCapability_Name, HMD_DATA_TEXT_PTR, name, sizeof name))
+        return {};
+    name[sizeof name - 1] = '\0';
+    return name;
+}
+
 // Sets the image's data procedure, starts the transfer and waits for it: the module delivers
 // the pieces during the polls. The data procedure is cleared again, and the item's nodes
 // closed when the module removed the item after the transfer.
@@ -42,8 +54,10 @@ HeronCamera::Fetch HeronCamera::transferImage(uint32_t itemId, bool toFile) {
         return Fetch::Failed;
     platform::stdPrintf("UlItemID : %04lx\n", static_cast<unsigned long>(itemId));
     platform::stdPrintf("ulDataType: %04lx\n", static_cast<unsigned long>(kImageDataId));
-    Delivery delivery;
+    Delivery delivery(shot ? &*shot : nullptr);
     delivery.record()->toFile = toFile;
+    if (toFile)
+        delivery.record()->original = originalName(itemId);
     PendingCommand pending(delivery.record());
     const CallbackRecord procedure{pointerValue(reinterpret_cast<const void*>(&dataProc)),
                                    pointerValue(delivery.reference())};

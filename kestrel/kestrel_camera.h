@@ -5,9 +5,12 @@
 #pragma once
 
 #include "kcsdk.h"
+#include "naming/file_namer.h"
+#include "naming/shot.h"
 #include "state/wait_limits.h"
 
 #include <cstdint>
+#include <optional>
 
 constexpr int kSettingNameCount = 50;
 constexpr int kSettingNameLength = 400;
@@ -29,8 +32,12 @@ class KestrelCamera {
     void takePictureToFile();
     // A shot that stays on the camera card: nothing is announced or downloaded.
     void takePictureToCard();
+    // The SDK's object events; context is the camera.
     static KcsError handleObjectEvent(uint32_t event, KcsRef item, void* context);
-    static void downloadImage(KcsRef item);
+    void downloadImage(KcsRef item);
+    // The session the files go to; the driver's own (today's naming in the working directory)
+    // until the program gives it another, which must outlive the driver.
+    void useFileNamer(naming::FileNamer& namer) { fileNamer = &namer; }
 
     // Live view, movie, focus, battery
     void liveViewOn();
@@ -89,6 +96,10 @@ class KestrelCamera {
     int downloadTimeoutMs = kPictureWaitLimitMs;
 
   private:
+    void startShot();
+    // Where the camera puts a picture for the PC: the PC only, or the card as well.
+    int32_t pictureTarget() const;
+    naming::Shot& shotOf(const char* cameraFileName, bool expected);
     void prepareCapture();
     void readOutputDevice();
     KcsError setSaveTo(int32_t target);
@@ -108,4 +119,10 @@ class KestrelCamera {
     // Writes the allowed value at a list position; a position outside the list sends nothing.
     KcsError setListedValue(uint32_t property, const PropertyDesc& desc, int32_t count,
                             int32_t position);
+
+    naming::FileNamer ownFileNamer;
+    naming::FileNamer* fileNamer = &ownFileNamer;
+    // The shot of the capture or movie under way, and of the files that no command expects.
+    std::optional<naming::Shot> captureShot;
+    std::optional<naming::Shot> otherShot;
 };

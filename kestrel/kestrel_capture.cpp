@@ -30,13 +30,23 @@ int32_t expectedFiles() {
 
 } // namespace
 
+// A new shot for the PC: onto the card as well when the session keeps the camera's copy.
+void KestrelCamera::startShot() {
+    captureShot.emplace(*fileNamer, cameraName);
+}
+
+int32_t KestrelCamera::pictureTarget() const {
+    return fileNamer->session().keepOnCamera ? KCS_SAVE_TO_BOTH : KCS_SAVE_TO_HOST;
+}
+
 void KestrelCamera::takePicture() {
     fileto = 0;
     captureOk = 0;
     filesRemaining = expectedFiles();
     deleteAfterDownload = 0;
     releaseDeliveredImage();
-    if (setSaveTo(KCS_SAVE_TO_HOST) != KCS_OK)
+    startShot();
+    if (setSaveTo(pictureTarget()) != KCS_OK)
         platform::stdPutLine("can't setup saveto target to host");
     if (giveHostCapacity() != KCS_OK)
         platform::debugOutput("can't setup host capacity \n");
@@ -57,7 +67,8 @@ void KestrelCamera::takePictureToFile() {
     if (giveHostCapacity() != KCS_OK)
         platform::debugOutput("set size of host error\n");
     deleteAfterDownload = 0;
-    if (setSaveTo(KCS_SAVE_TO_HOST) != KCS_OK)
+    startShot();
+    if (setSaveTo(pictureTarget()) != KCS_OK)
         platform::debugOutput("can't setup saveto target to host\n");
     fileto = 1;
     downloadComplete = 0;
@@ -106,14 +117,15 @@ bool KestrelCamera::waitForDownloads() {
     return done;
 }
 
-KcsError KestrelCamera::handleObjectEvent(uint32_t event, KcsRef item, void*) {
+KcsError KestrelCamera::handleObjectEvent(uint32_t event, KcsRef item, void* context) {
     noteCameraActivity();
     platform::debugOutput("handle object event called\n");
+    auto* driver = static_cast<KestrelCamera*>(context);
     if (event == KCS_EVENT_ITEM_CREATED) {
-        downloadImage(item);
+        driver->downloadImage(item);
     } else if (event == KCS_EVENT_ITEM_TRANSFER_REQUEST) {
         platform::debugOutput("diritem transfer raised\n");
-        downloadImage(item);
+        driver->downloadImage(item);
     }
     if (item != nullptr)
         KcsRelease(item);

@@ -94,6 +94,7 @@ void KestrelCamera::startMovie() {
     if (lastResult != KCS_OK)
         platform::debugOutput("can't setup saveto target to KestrelCamera\n");
     deleteAfterDownload = 1;
+    startShot();
     if (liveViewRunning == 0)
         changeOutputDevice(KCS_OUTPUT_CAMERA_SCREEN, 0);
     fileto = 1;

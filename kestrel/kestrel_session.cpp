@@ -2,11 +2,11 @@
 // the preparation for shooting to the PC.
 #include "kestrel_camera.h"
 
-#include "state/fixed_text.h"
-#include "state/shared_state.h"
 #include "kestrel_state.h"
 #include "platform/debug_output.h"
 #include "platform/standard_output.h"
+#include "state/fixed_text.h"
+#include "state/shared_state.h"
 
 KestrelCamera::KestrelCamera() {
     lastResult = KcsInitializeSDK();
@@ -53,7 +53,7 @@ KestrelCamera::KestrelCamera() {
 }
 
 void KestrelCamera::prepareCapture() {
-    lastResult = KcsSetObjectEventHandler(camera, KCS_EVENT_ALL_OBJECT, handleObjectEvent, nullptr);
+    lastResult = KcsSetObjectEventHandler(camera, KCS_EVENT_ALL_OBJECT, handleObjectEvent, this);
     if (lastResult != KCS_OK)
         platform::stdPutLine("can't hookup handle routine");
     lastResult = setSaveTo(KCS_SAVE_TO_HOST);

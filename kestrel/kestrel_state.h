@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr int kFileNameLength = 256;
+constexpr int kFileNameLength = 4096;
 constexpr int kWhiteBalanceNameSlots = 24;
 constexpr int kAfModeNameSlots = 12;
 

@@ -193,6 +193,11 @@ bool FileNameTemplate::numbered() const {
                        [](const Piece& piece) { return piece.token == Token::Number; });
 }
 
+bool FileNameTemplate::needsOriginal() const {
+    return std::any_of(pieces_.begin(), pieces_.end(),
+                       [](const Piece& piece) { return piece.token == Token::Original; });
+}
+
 std::string FileNameTemplate::tokenValue(const Piece& piece, const NameFacts& facts) const {
     switch (piece.token) {
     case Token::Text:

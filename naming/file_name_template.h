@@ -29,6 +29,8 @@ class FileNameTemplate {
 
     const std::string& text() const { return text_; }
     bool numbered() const;
+    // Whether names need the camera's own name of the file ({original}).
+    bool needsOriginal() const;
 
     // The relative path for the facts with the extension (".jpg", or empty) added; empty with
     // the reason in error when the result would be no name or a name that leaves the folder.

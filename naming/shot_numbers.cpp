@@ -22,6 +22,23 @@ std::string withoutExtension(const std::string& path) {
     return path.substr(0, dot);
 }
 
+// The name a partial file (".<name>.part") stands for, or the name itself.
+std::string_view standingFor(std::string_view name) {
+    constexpr std::string_view prefix = ".";
+    constexpr std::string_view suffix = ".part";
+    if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - suffix.size()) != suffix)
+        return name;
+    return name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+}
+
+// The relative path with a partial file's last part read as the name it stands for.
+std::string standingForPath(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, start) + std::string(standingFor(std::string_view(path).substr(start)));
+}
+
 int folderDepth(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '/'));
 }
@@ -53,7 +70,8 @@ uint32_t highestNumberIn(const fs::path& folder, const FileNameTemplate& nameTem
         if (entry.depth() >= depth)
             entry.disable_recursion_pending();
         const std::string relative = entry->path().lexically_relative(folder).generic_string();
-        if (const auto number = nameTemplate.numberOf(withoutExtension(relative), session))
+        if (const auto number =
+                nameTemplate.numberOf(withoutExtension(standingForPath(relative)), session))
             highest = std::max(highest, *number);
     }
     return highest;
@@ -64,7 +82,7 @@ uint32_t lowestFreeNumber(const fs::path& folder, std::string_view prefix) {
     std::error_code error;
     for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
          entry.increment(error))
-        if (const auto number = numberAfter(entry->path().filename().string(), prefix))
+        if (const auto number = numberAfter(standingFor(entry->path().filename().string()), prefix))
             taken.insert(*number);
     uint32_t number = 1;
     while (taken.count(number) != 0)
@@ -74,8 +92,18 @@ uint32_t lowestFreeNumber(const fs::path& folder, std::string_view prefix) {
 
 uint32_t ShotNumbers::next(const fs::path& folder, const FileNameTemplate& nameTemplate,
                            std::string_view session) {
-    lastGiven_ = std::max(lastGiven_, highestNumberIn(folder, nameTemplate, session)) + 1;
+    lastGiven_ = peek(folder, nameTemplate, session);
     return lastGiven_;
+}
+
+void ShotNumbers::giveBack(uint32_t number) {
+    if (number == lastGiven_)
+        --lastGiven_;
+}
+
+uint32_t ShotNumbers::peek(const fs::path& folder, const FileNameTemplate& nameTemplate,
+                           std::string_view session) const {
+    return std::max(lastGiven_, highestNumberIn(folder, nameTemplate, session)) + 1;
 }
 
 } // namespace naming

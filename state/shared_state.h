@@ -7,7 +7,8 @@
 #include <cstdint>
 
 constexpr int kSavedFileNameCount = 2;
-constexpr int kSavedFileNameLength = 30;
+// Room for any name a session gives a file, subfolders included.
+constexpr int kSavedFileNameLength = 4096;
 
 // 1: the next delivered picture or movie goes to a file; 0: into memory.
 extern int32_t fileto;

@@ -5,6 +5,7 @@
 #include "check.h"
 #include "heron/data_delivery.h"
 #include "heron/heron_state.h"
+#include "naming/shot.h"
 #include "platform/debug_output.h"
 #include "platform/standard_output.h"
 #include "state/shared_state.h"
@@ -61,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TapeReader tape(data, size);
     fileto = tape.u8() & 1;
     {
-        Delivery delivery;
+        naming::FileNamer namer;
+        naming::Shot shot(namer, "Heron H-1");
+        Delivery delivery(&shot);
         for (int piece = 0; piece < kMostPieces && !tape.exhausted(); ++piece) {
             DataInfo info;
             auto* raw = reinterpret_cast<uint8_t*>(&info);

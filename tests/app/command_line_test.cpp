@@ -1,11 +1,14 @@
 // The command line: --help and --version answered before any window, the toolkit's own
-// arguments left alone, unknown ones refused once the toolkit has taken its own.
+// arguments left alone, unknown ones refused once the toolkit has taken its own; the session's
+// folder and name template for the run, refused with the reason when they cannot be used.
 #include "command_line.h"
 #include "heron/module_loader.h"
 #include "platform/standard_output.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 #include <string>
@@ -39,6 +42,8 @@ class CommandLineTest : public QObject {
     void unknownArguments_data();
     void unknownArguments();
     void helpNamesOptionsModuleSearchAndSimulatedCameras();
+    void sessionOptions_data();
+    void sessionOptions();
 
   private:
     std::string standardOutput_;
@@ -113,7 +118,8 @@ void CommandLineTest::unknownArguments() {
 void CommandLineTest::helpNamesOptionsModuleSearchAndSimulatedCameras() {
     const QString help = CommandLine().helpText();
     QVERIFY2(help.startsWith(QStringLiteral("Usage: camera-remote [options]\n")), qPrintable(help));
-    for (const char* option : {"-h, --help", "-v, --version"})
+    for (const char* option :
+         {"-h, --help", "-v, --version", "--folder <DIR>", "--name-template <TEMPLATE>"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(help.contains(QStringLiteral("working directory first, then in %1;\n  a module in the "
                                          "working directory wins.")
@@ -122,6 +128,68 @@ void CommandLineTest::helpNamesOptionsModuleSearchAndSimulatedCameras() {
     QCOMPARE(variables.size(), 6);
     for (const QString& variable : variables)
         QVERIFY2(help.contains(QStringLiteral("\n  %1 ").arg(variable)), qPrintable(variable));
+}
+
+void CommandLineTest::sessionOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("folder");       // relative to the test's folder; "-": none
+    QTest::addColumn<QString>("nameTemplate"); // "-": none
+    QTest::addColumn<QString>("error");        // "" when the program starts
+    const QString file =
+        QStringLiteral("camera-remote: --folder refused: '%1/plain' is not a folder\n");
+    QTest::newRow("none") << QStringList{} << "-"
+                          << "{n}" << QString();
+    QTest::newRow("folder and template")
+        << QStringList{"--folder", "shoot", "--name-template", "{session}_{n:4}"} << "shoot"
+        << "{session}_{n:4}" << QString();
+    QTest::newRow("empty template: the cameras' own names")
+        << QStringList{"--name-template="} << "-"
+        << "-" << QString();
+    QTest::newRow("missing folder")
+        << QStringList{"--folder", "gone"} << "-"
+        << "{n}"
+        << "camera-remote: --folder refused: the folder '%1/gone' does not exist\n";
+    QTest::newRow("file as folder") << QStringList{"--folder", "plain"} << "-"
+                                    << "{n}" << file;
+    QTest::newRow("template leaving the folder")
+        << QStringList{"--name-template", "../{n}"} << "-"
+        << "{n}"
+        << "camera-remote: --name-template refused: the template leaves the session folder "
+           "('..')\n";
+    QTest::newRow("unknown token")
+        << QStringList{"--name-template", "{model}"} << "-"
+        << "{n}"
+        << "camera-remote: --name-template refused: unknown token {model}\n";
+}
+
+// The options replace the remembered folder and template ({n} here) for the run.
+void CommandLineTest::sessionOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, folder);
+    QFETCH(QString, nameTemplate);
+    QFETCH(QString, error);
+    const QTemporaryDir temporary;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(temporary.path());
+    QDir().mkdir(QStringLiteral("shoot"));
+    QFile(QStringLiteral("plain")).open(QIODevice::WriteOnly);
+    naming::Session session;
+    std::string parseError;
+    session.nameTemplate = naming::FileNameTemplate::parse("{n}", parseError);
+    CommandLine commandLine;
+    QVERIFY(!commandLine.rejectUnknownArguments(QStringList{"camera-remote"} + arguments));
+    const std::optional<int> exitCode = commandLine.applySessionOptions(session);
+    QDir::setCurrent(previous);
+    QCOMPARE(exitCode, error.isEmpty() ? std::nullopt : std::optional<int>(1));
+    QCOMPARE(QString::fromStdString(standardError_),
+             QString(error).replace(QStringLiteral("%1"), temporary.path()));
+    if (!error.isEmpty())
+        return;
+    QCOMPARE(QString::fromStdString(session.folder.string()),
+             folder == QLatin1String("-") ? QString() : temporary.filePath(folder));
+    QCOMPARE(session.nameTemplate ? QString::fromStdString(session.nameTemplate->text())
+                                  : QStringLiteral("-"),
+             nameTemplate);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -7,6 +7,7 @@
 #include "colour_button.h"
 #include "image_view.h"
 #include "program.h"
+#include "program_settings.h"
 #include "round_button.h"
 #include "tform1.h"
 #include "tform2.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -66,6 +68,7 @@ void MainWindowTest::controls_data() {
     row("Label1", "QLabel", "", {1179, 32, 89, 17});
     row("Label2", "QLabel", "", {1158, 64, 110, 17});
     row("Label7", "QLabel", "", {1158, 83, 110, 17});
+    row("SessionStatus", "QLabel", "", {1012, 101, 256, 17});
     row("Compression", "QLabel", "Compression and/or Quality", {1091, 120, 193, 17});
     row("CompLevel", "QComboBox", "", {1012, 152, 256, 22});
     row("ImageSize", "QLabel", "ImageSize", {1099, 184, 60, 17}, false);
@@ -95,6 +98,7 @@ void MainWindowTest::controls_data() {
     row("Heron", "SelectionRadioButton", "Heron", {24, 73, 80, 19});
     row("Sequence", "QPushButton", "Sequence", {1184, 488, 80, 22});
     row("Both", "QPushButton", "Both", {1184, 520, 80, 22}, false);
+    row("Session", "QPushButton", "Session", {1184, 552, 80, 22});
     row("Camera_Name", "QLabel", "", {1057, 584, 161, 17});
     row("Label5", "QLabel", "Trans.", {1038, 616, 33, 17});
     row("transferprogress", "QProgressBar", "", {1078, 616, 161, 20});
@@ -195,7 +199,9 @@ void MainWindowTest::oneKestrelCamera() {
 void MainWindowTest::noCameraShowsOnlyLookupFailure() {
     kestrel_sim::setConnectedCameras(0);
     const MessageBoxCloser closer;
-    QCOMPARE(runProgram(*qApp), 1);
+    const QTemporaryDir settingsFolder;
+    ProgramSettings settings(settingsFolder.filePath(QStringLiteral("settings.conf")));
+    QCOMPARE(runProgram(*qApp, settings, {}), 1);
     QCOMPARE(closer.texts, QStringList{QStringLiteral("Camera lookup failure")});
     QCOMPARE(closer.otherVisibleWindows, QStringList());
     QCOMPARE(Form1, nullptr);
@@ -213,7 +219,9 @@ void MainWindowTest::programRunsUntilMainWindowCloses() {
         }
     });
     closer.start(5);
-    QCOMPARE(runProgram(*qApp), 0);
+    const QTemporaryDir settingsFolder;
+    ProgramSettings settings(settingsFolder.filePath(QStringLiteral("settings.conf")));
+    QCOMPARE(runProgram(*qApp, settings, {}), 0);
     QVERIFY(shown);
     QCOMPARE(Form1, nullptr);
     QCOMPARE(Form2, nullptr);

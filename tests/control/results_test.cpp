@@ -8,6 +8,7 @@
 #include "platform/message_loop.h"
 #include "state/shared_state.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using control::Command;
@@ -131,4 +132,27 @@ TEST_F(ControlTest, IdleAfterTheLastCommand) {
     platform::postMessage([&] { markerDelivered = true; });
     ASSERT_TRUE(waitUntil([&] { return markerDelivered; }));
     EXPECT_EQ(busyAtIdle, std::vector<bool>({false}));
+}
+
+// A session folder: the names are the session's, the files read back from the folder.
+TEST_F(ControlTest, FilesInASessionFolderAreReadBackThere) {
+    auto control = openCameras(1, 1);
+    const QString folder = QString::fromStdString(workDir.path()) + QStringLiteral("/shoot");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    naming::Session session;
+    session.folder = folder.toStdString();
+    std::string error;
+    session.nameTemplate = naming::FileNameTemplate::parse("{n:2}", error);
+    control->fileNamer().setSession(session);
+    const CommandResult result = control->request(Command::Both);
+    ASSERT_EQ(result.outcome, Outcome::Done);
+    EXPECT_EQ(namesOf(result, Make::Kestrel), QStringList{QStringLiteral("01.JPG")});
+    EXPECT_EQ(namesOf(result, Make::Heron), QStringList{QStringLiteral("02.jpg")});
+    for (const SavedFile& file : result.files) {
+        SCOPED_TRACE(file.name.toStdString());
+        const QString path = folder + QLatin1Char('/') + file.name;
+        EXPECT_EQ(file.size, QFileInfo(path).size());
+        EXPECT_EQ(file.sha256, ControlTest::sha256OfFile(path));
+    }
+    EXPECT_EQ(workDir.files(), std::vector<std::string>{"heron.hmd"});
 }

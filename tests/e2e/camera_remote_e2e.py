@@ -92,8 +92,11 @@ def screenshot(display_name, path):
 class Case:
     """A fresh Xvfb server and working directory for one run of the program."""
 
-    def __init__(self, name, program, artifacts, camera_env, heron_module=None):
+    def __init__(self, name, program, artifacts, camera_env, heron_module=None, arguments=()):
         self.name = name
+        self.program = program
+        self.camera_env = camera_env
+        self.arguments = arguments
         self.artifacts = artifacts
         self.server = XvfbServer(*SCREEN_SIZE, artifacts / f"{name}.xvfb.log")
         try:
@@ -101,11 +104,14 @@ class Case:
             self.workdir = Path(tempfile.mkdtemp(prefix=f"camera-remote-e2e-{name}-"))
             if heron_module is not None:
                 shutil.copy(heron_module, self.workdir / "heron.hmd")
-            self.run = ProgramRun(program, self.workdir, artifacts, name, self.server.name,
-                                  camera_env)
+            self.start(name)
         except BaseException:
             self.server.stop()
             raise
+
+    def start(self, run_name):
+        self.run = ProgramRun(self.program, self.workdir, self.artifacts, run_name,
+                              self.server.name, self.camera_env, self.arguments)
 
     def finish(self, passed):
         self.run.stop()
@@ -302,6 +308,31 @@ def two_cameras(case):
     print(f"  Heron wrote {files_in(case.workdir)}")
 
 
+def session_shot(case, number):
+    """"To File" with the session options: the Kestrel picture and the Heron one ("Both")."""
+    main = check_main_window(case)
+    name = f"{case.workdir.name}_{number:04d}"
+    case.x.click(*screen_point(TO_FILE))
+    wait_for_files(case, [f"{name}.JPG"], f'"To File" writes {name}.JPG')
+    case.x.click(*screen_point(BOTH))
+    wait_for_files(case, [f"{case.workdir.name}_{number + 1:04d}.JPG",
+                          f"{case.workdir.name}_{number + 2:04d}.jpg"],
+                   '"Both" writes the next two numbers')
+    case.x.request_close(main.window)
+    status = case.run.wait_exit(EXIT_TIMEOUT, "exit after WM_DELETE_WINDOW on the main window")
+    check(status == 0, f"exit status 0 after closing the main window: it is {status}")
+
+
+def session_folder(case):
+    """--folder and --name-template: the session's names, going on after a restart."""
+    session_shot(case, 1)
+    case.start(f"{case.name}.restart")
+    session_shot(case, 4)
+    named = [f for f in files_in(case.workdir) if f != "heron.hmd"]
+    check(len(named) == 6, f"six pictures, no other file: found {named}")
+    print(f"  the session wrote {named}")
+
+
 def no_camera(case):
     windows = case.run.wait_running(case.x.mapped_top_levels, START_TIMEOUT,
                                     'message box "Camera lookup failure" mapped')
@@ -321,13 +352,15 @@ CASES = (
     ("two_cameras", {"KESTREL_SIM_CAMERAS": "1", "HERON_SIM_TIME_FACTOR": "1"}, True,
      two_cameras),
     ("no_camera", {"KESTREL_SIM_CAMERAS": "0"}, False, no_camera),
+    ("session_folder", {"KESTREL_SIM_CAMERAS": "1"}, True, session_folder,
+     ("--folder", ".", "--name-template", "{session}_{n:4}")),
 )
 
 
-def run_case(name, camera_env, heron_module, body, program, artifacts):
+def run_case(name, camera_env, heron_module, body, program, artifacts, arguments=()):
     print(f"== {name}", flush=True)
     try:
-        case = Case(name, program, artifacts, camera_env, heron_module)
+        case = Case(name, program, artifacts, camera_env, heron_module, arguments)
     except Exception as failure:
         print(f"FAIL {name}: start of Xvfb and camera-remote: {failure}")
         return False
@@ -354,8 +387,8 @@ def main():
     args = parser.parse_args()
     args.artifacts.mkdir(parents=True, exist_ok=True)
     results = [run_case(name, env, args.heron_module.resolve() if heron else None, body,
-                        args.program.resolve(), args.artifacts.resolve())
-               for name, env, heron, body in CASES]
+                        args.program.resolve(), args.artifacts.resolve(), *arguments)
+               for name, env, heron, body, *arguments in CASES]
     print(f"{results.count(True)} passed, {results.count(False)} failed")
     return 0 if all(results) else 1
 

@@ -12,18 +12,20 @@ LEAK_SUPPRESSIONS = Path(__file__).resolve().parent / "lsan.supp"
 
 
 class ProgramRun:
-    def __init__(self, program, workdir, log_dir, name, display_name, camera_env):
+    def __init__(self, program, workdir, log_dir, name, display_name, camera_env, arguments=()):
         self.name = name
         self.stdout_path = Path(log_dir) / f"{name}.stdout.txt"
         self.stderr_path = Path(log_dir) / f"{name}.stderr.txt"
         env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
         env.update(DISPLAY=display_name, QT_QPA_PLATFORM="xcb", KESTREL_SIM_TIME_FACTOR="0")
         env.update(camera_env)
+        # Remembered settings of the run's own, never the user's (a session folder, say).
+        env["XDG_CONFIG_HOME"] = str(Path(log_dir) / f"{name}.config")
         env["LSAN_OPTIONS"] = ":".join(
             filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LEAK_SUPPRESSIONS}",
                           "print_suppressions=0"]))
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
-            self.process = subprocess.Popen([program], cwd=workdir, env=env,
+            self.process = subprocess.Popen([program, *arguments], cwd=workdir, env=env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err)
 
     def stdout_text(self):

@@ -22,18 +22,6 @@ void touch(const std::string& name) {
     std::ofstream(name) << "kept";
 }
 
-// Chooses the first quality whose name holds "+" (two files a shot).
-void chooseTwoFileQuality(HeronCamera& camera) {
-    camera.listQuality();
-    for (int32_t i = 0; i < camera.qualityCount; ++i)
-        if (std::strchr(camera.qualityNames[i], '+') != nullptr) {
-            camera.setQuality(i);
-            imagesPerShot = 2;
-            return;
-        }
-    FAIL() << "no two-file quality";
-}
-
 } // namespace
 
 TEST_F(HeronTest, PictureToFileIsTheCameraFile) {

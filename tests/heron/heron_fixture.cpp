@@ -4,6 +4,7 @@
 #include "heron/module_loader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -46,6 +47,17 @@ std::unique_ptr<HeronCamera> HeronTest::openCamera() {
     output.clear();
     sim().clearCommandLog();
     return camera;
+}
+
+void HeronTest::chooseTwoFileQuality(HeronCamera& camera) {
+    camera.listQuality();
+    for (int32_t i = 0; i < camera.qualityCount; ++i)
+        if (std::strchr(camera.qualityNames[i], '+') != nullptr) {
+            camera.setQuality(i);
+            imagesPerShot = 2;
+            return;
+        }
+    FAIL() << "no two-file quality";
 }
 
 std::vector<heron_sim::Command> HeronTest::commandsOf(uint32_t command) {

@@ -30,6 +30,9 @@ class HeronTest : public ::testing::Test {
     // A camera opened as the program opens it, with the output and the command log cleared.
     std::unique_ptr<HeronCamera> openCamera();
 
+    // Chooses the first quality whose name holds "+" (two files a shot).
+    static void chooseTwoFileQuality(HeronCamera& camera);
+
     // The commands the module received, of one kind.
     static std::vector<heron_sim::Command> commandsOf(uint32_t command);
     // Commands in the log, as "command:param" texts, for order checks.

@@ -1,7 +1,8 @@
 // Downloads that fail keep the camera's copy; files that arrive when no capture waits for them
 // are written but credited to none; a long shoot leaves nothing behind in the camera.
-#include "kestrel/safe_file_name.h"
 #include "kestrel_fixture.h"
+#include "naming/file_namer.h"
+#include "naming/session_file.h"
 
 #include <chrono>
 #include <filesystem>
@@ -107,10 +108,19 @@ TEST_F(KestrelTest, NameTakenByAFolderGivesTheNextFreeName) {
 
 // A partial file that cannot take its name, or whose download failed, is gone afterwards.
 TEST_F(KestrelTest, PartialFileThatIsNotCompletedLeavesNothing) {
-    std::ofstream(".KST_0001.JPG.part") << "half";
-    EXPECT_EQ(finishPartialFile(".KST_0001.JPG.part", "KST_0001.JPG", false), "");
-    EXPECT_EQ(finishPartialFile(".gone.part", "KST_0002.JPG", true), "");
+    naming::FileNamer namer;
+    {
+        naming::SessionFile failed(namer, {}, naming::FileName::suffixed("KST_0001.JPG"));
+        ASSERT_TRUE(failed.created());
+        failed.write("half", 4);
+        failed.abandon();
+    }
+    naming::SessionFile gone(namer, {}, naming::FileName::suffixed("KST_0002.JPG"));
+    ASSERT_TRUE(gone.created());
+    std::filesystem::remove(gone.partialPath());
+    EXPECT_FALSE(gone.keep());
     EXPECT_TRUE(workDir.files().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(workDir.path()));
 }
 
 // The capture gives up before the camera announces its file; the late file lands in the

@@ -37,6 +37,9 @@ TEST(ShotNumbers, GoOnAfterTheHighestNumberInTheFolder) {
 
     naming::ShotNumbers afterRestart;
     EXPECT_EQ(afterRestart.next(folder, numbered, "s"), 51u);
+    touch(folder / ".s_0060.JPG.part"); // a copy in the making holds its number
+    EXPECT_EQ(afterRestart.peek(folder, numbered, "s"), 61u);
+    EXPECT_EQ(afterRestart.next(folder, numbered, "s"), 61u);
 }
 
 TEST(ShotNumbers, LookIntoTheTemplatesSubfolders) {
@@ -61,6 +64,8 @@ TEST(ShotNumbers, LowestFreeNumberIsFreeForEveryExtension) {
     touch(folder / "Image003");
     touch(folder / "Image1000.jpg");
     EXPECT_EQ(naming::lowestFreeNumber(folder, "Image"), 4u);
+    touch(folder / ".Image004.jpg.part");
+    EXPECT_EQ(naming::lowestFreeNumber(folder, "Image"), 5u);
     EXPECT_EQ(naming::lowestFreeNumber(folder, "Thumb"), 1u);
 }
 

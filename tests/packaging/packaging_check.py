@@ -124,12 +124,15 @@ def check_help_and_manual(program, prefix_root, folder, options):
     manual = gzip.decompress((prefix_root / "share/man/man1/camera-remote.1.gz").read_bytes())
     manual = manual.decode().replace("\\-", "-")
     check(f"{module_folder}/heron.hmd" in manual, "the manual page does not name the module")
-    options_listed = re.findall(r"^\s+(-\w, --[\w-]+)", help_text, re.MULTILINE)
+    options_listed = re.findall(r"^\s+((?:-\w, )?--[\w-]+)", help_text, re.MULTILINE)
     variables = re.findall(r"^  ([A-Z][A-Z_]+_SIM_[A-Z_]+) ", help_text, re.MULTILINE)
     check(options_listed and variables, f"--help lists no options or variables:\n{help_text}")
     for option in options_listed:
-        short, long = option.split(", ")
-        check(f'.BR {short} ", " {long}' in manual, f"the manual page lacks {option}")
+        if ", " in option:
+            short, long = option.split(", ")
+            check(f'.BR {short} ", " {long}' in manual, f"the manual page lacks {option}")
+        else:
+            check(f".BI {option} " in manual, f"the manual page lacks {option}")
     for variable in variables:
         check(f".B {variable}\n" in manual, f"the manual page lacks {variable}")
 

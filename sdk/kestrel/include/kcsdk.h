@@ -63,6 +63,7 @@ typedef struct KcsObject* KcsRef; /* camera list, camera, item, stream or live-v
 /* Property values */
 #define KCS_SAVE_TO_CAMERA 1
 #define KCS_SAVE_TO_HOST 2
+#define KCS_SAVE_TO_BOTH 3
 #define KCS_OUTPUT_CAMERA_SCREEN 0x1u
 #define KCS_OUTPUT_PC 0x2u
 #define KCS_MOVIE_START 4
