@@ -27,6 +27,7 @@ int runProgram(QApplication& application, ProgramSettings& settings, naming::Ses
             return;
         }
         mainWindow->session().begin(&settings, std::move(session));
+        mainWindow->rememberSequencesIn(&settings);
         mainWindow->show();
         application.exec();
     });

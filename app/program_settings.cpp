@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +64,20 @@ std::optional<bool> ProgramSettings::flag(const QString& group, const QString& k
     if (written == QLatin1String("true") || written == QLatin1String("false"))
         return written == QLatin1String("true");
     ignored(keyOf(group, key), "neither true nor false");
+    return std::nullopt;
+}
+
+std::optional<double> ProgramSettings::number(const QString& group, const QString& key) const {
+    const QVariant stored = value(group, key);
+    if (!stored.isValid())
+        return std::nullopt;
+    bool isNumber = false;
+    const double number = stored.typeId() == QMetaType::QString
+                              ? stored.toString().toDouble(&isNumber)
+                              : stored.toDouble(&isNumber);
+    if (isNumber && std::isfinite(number))
+        return number;
+    ignored(keyOf(group, key), "not a number");
     return std::nullopt;
 }
 

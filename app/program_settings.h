@@ -26,6 +26,8 @@ class ProgramSettings {
     // with a debug line).
     std::optional<QString> text(const QString& group, const QString& key) const;
     std::optional<bool> flag(const QString& group, const QString& key) const;
+    // A finite number, as written by setValue or typed as decimal text.
+    std::optional<double> number(const QString& group, const QString& key) const;
 
     void setValue(const QString& group, const QString& key, const QVariant& value);
     // Writes what was set to the file.

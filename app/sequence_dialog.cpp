@@ -2,10 +2,12 @@
 
 #include "control/exposure_names.h"
 #include "control/sequence_engine.h"
+#include "program_settings.h"
 #include "sequence_request_of.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -39,7 +41,7 @@ QDoubleSpinBox* secondsBox(const char* name) {
 
 } // namespace
 
-SequenceDialog::SequenceDialog(control::SequenceEngine& sequence, const SequenceSettings& settings,
+SequenceDialog::SequenceDialog(control::SequenceEngine& sequence, ProgramSettings* settings,
                                QWidget* parent)
     : QWidget(parent, Qt::Window), sequence_(sequence), settings_(settings),
       ticker_(new QTimer(this)) {
@@ -49,13 +51,11 @@ SequenceDialog::SequenceDialog(control::SequenceEngine& sequence, const Sequence
     buildFields();
     buildProgress();
     layout->addStretch();
-    showFields(settings_.load());
+    showFields(settings_ != nullptr ? rememberedSequence(*settings_) : SequenceFields{});
     ticker_->setInterval(kTickMs);
     connect(ticker_, &QTimer::timeout, this, &SequenceDialog::showStatus);
-    connect(&sequence_, &control::SequenceEngine::statusChanged, this,
-            &SequenceDialog::showStatus);
-    connect(&sequence_, &control::SequenceEngine::pictureSaved, this,
-            &SequenceDialog::showPicture);
+    connect(&sequence_, &control::SequenceEngine::statusChanged, this, &SequenceDialog::showStatus);
+    connect(&sequence_, &control::SequenceEngine::pictureSaved, this, &SequenceDialog::showPicture);
     connect(&sequence_, &control::SequenceEngine::finished, this, &SequenceDialog::showSummary);
     showStatus();
 }
@@ -86,8 +86,7 @@ void SequenceDialog::buildFields() {
         bracketShots_->addItem(QStringLiteral("%1 shots").arg(shots), shots);
     bracketStep_ = named(new QComboBox, "SequenceBracketStep");
     for (int thirds = 1; thirds <= 9; ++thirds)
-        bracketStep_->addItem(control::exposureName(thirds).mid(1) + QStringLiteral(" EV"),
-                              thirds);
+        bracketStep_->addItem(control::exposureName(thirds).mid(1) + QStringLiteral(" EV"), thirds);
     auto* bracketRow = new QHBoxLayout;
     bracketRow->addWidget(bracket_);
     bracketRow->addWidget(bracketShots_);
@@ -150,7 +149,8 @@ SequenceFields SequenceDialog::fields() const {
 // A refused request shows why and starts nothing; the warnings of one adjusted show with it.
 void SequenceDialog::StartClick() {
     const SequenceFields chosen = fields();
-    settings_.save(chosen);
+    if (settings_ != nullptr)
+        rememberSequence(*settings_, chosen);
     const control::PlanCheck check = sequence_.start(sequenceRequestOf(chosen));
     if (!check.plan) {
         message_->setText(check.refusal);
@@ -178,8 +178,9 @@ void SequenceDialog::showStatus() {
     }
     if (!ticker_->isActive())
         ticker_->start();
-    QString text = status.planned == 0 ? QString::number(status.done)
-                                       : QStringLiteral("%1 / %2").arg(status.done).arg(status.planned);
+    QString text = status.planned == 0
+                       ? QString::number(status.done)
+                       : QStringLiteral("%1 / %2").arg(status.done).arg(status.planned);
     if (status.stopping)
         text += QStringLiteral(", stopping after the shot in progress");
     else if (status.nextIn)
@@ -199,7 +200,7 @@ void SequenceDialog::showPicture(const control::SequencePicture& picture) {
         pictureName_->setText(exposure);
         return;
     }
-    QImageReader reader(picture.file.name);
+    QImageReader reader(picturePath(picture.file.name));
     const QSize size = reader.size();
     if (size.isValid())
         reader.setScaledSize(size.scaled(kPictureSize, Qt::KeepAspectRatio));
@@ -214,4 +215,9 @@ void SequenceDialog::showPicture(const control::SequencePicture& picture) {
 void SequenceDialog::showSummary(const control::SequenceSummary& summary) {
     summary_->setText(summary.text());
     showStatus();
+}
+
+QString SequenceDialog::picturePath(const QString& name) const {
+    const QString folder = sequence_.summary().folder;
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+class ProgramSettings;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -29,7 +30,8 @@ class SequenceDialog : public QWidget {
     Q_OBJECT
 
   public:
-    SequenceDialog(control::SequenceEngine& sequence, const SequenceSettings& settings,
+    // settings (or none) remember the values.
+    SequenceDialog(control::SequenceEngine& sequence, ProgramSettings* settings,
                    QWidget* parent = nullptr);
 
     void StartClick();
@@ -43,9 +45,11 @@ class SequenceDialog : public QWidget {
     void showStatus();
     void showPicture(const control::SequencePicture& picture);
     void showSummary(const control::SequenceSummary& summary);
+    // A picture's file as the window reads it: in the sequence's folder.
+    QString picturePath(const QString& name) const;
 
     control::SequenceEngine& sequence_;
-    SequenceSettings settings_;
+    ProgramSettings* settings_;
     QDoubleSpinBox* period_;
     QSpinBox* count_;
     QCheckBox* untilStopped_;

@@ -1,53 +1,54 @@
 #include "sequence_settings.h"
 
-#include <QSettings>
-#include <QStandardPaths>
+#include "program_settings.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
-QString userSettingsPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/camera-remote/camera-remote.conf");
+const QString kGroup = QStringLiteral("sequence");
+
+double number(const ProgramSettings& settings, const char* key, double fallback) {
+    return settings.number(kGroup, QLatin1String(key)).value_or(fallback);
 }
 
-// The stored value when it converts to the default's kind, else the default.
-template <class T> T read(const QSettings& settings, const char* key, T fallback) {
-    QVariant stored = settings.value(QStringLiteral("sequence/") + QLatin1String(key));
-    return stored.isValid() && stored.canConvert<T>() && stored.convert(QMetaType::fromType<T>())
-               ? stored.value<T>()
-               : fallback;
+// A whole number in int's range, else the default.
+int whole(const ProgramSettings& settings, const char* key, int fallback) {
+    const double stored = number(settings, key, fallback);
+    const bool fits =
+        stored == std::floor(stored) && std::abs(stored) <= std::numeric_limits<int>::max();
+    return fits ? static_cast<int>(stored) : fallback;
+}
+
+bool flag(const ProgramSettings& settings, const char* key, bool fallback) {
+    return settings.flag(kGroup, QLatin1String(key)).value_or(fallback);
 }
 
 } // namespace
 
-SequenceSettings::SequenceSettings() : path_(userSettingsPath()) {}
-
-SequenceFields SequenceSettings::load() const {
-    const QSettings settings(path_, QSettings::IniFormat);
+SequenceFields rememberedSequence(const ProgramSettings& settings) {
     const SequenceFields defaults;
     SequenceFields fields;
-    fields.period = read(settings, "period", defaults.period);
-    fields.count = read(settings, "count", defaults.count);
-    fields.untilStopped = read(settings, "until_stopped", defaults.untilStopped);
-    fields.delay = read(settings, "delay", defaults.delay);
-    fields.toCard = read(settings, "to_card", defaults.toCard);
-    fields.bracket = read(settings, "bracket", defaults.bracket);
-    fields.bracketShots = read(settings, "bracket_shots", defaults.bracketShots);
-    fields.bracketStepThirds = read(settings, "bracket_step_thirds", defaults.bracketStepThirds);
+    fields.period = number(settings, "period", defaults.period);
+    fields.count = whole(settings, "count", defaults.count);
+    fields.untilStopped = flag(settings, "untilStopped", defaults.untilStopped);
+    fields.delay = number(settings, "delay", defaults.delay);
+    fields.toCard = flag(settings, "toCard", defaults.toCard);
+    fields.bracket = flag(settings, "bracket", defaults.bracket);
+    fields.bracketShots = whole(settings, "bracketShots", defaults.bracketShots);
+    fields.bracketStepThirds = whole(settings, "bracketStepThirds", defaults.bracketStepThirds);
     return fields;
 }
 
-void SequenceSettings::save(const SequenceFields& fields) const {
-    QSettings settings(path_, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("sequence"));
-    settings.setValue(QStringLiteral("period"), fields.period);
-    settings.setValue(QStringLiteral("count"), fields.count);
-    settings.setValue(QStringLiteral("until_stopped"), fields.untilStopped);
-    settings.setValue(QStringLiteral("delay"), fields.delay);
-    settings.setValue(QStringLiteral("to_card"), fields.toCard);
-    settings.setValue(QStringLiteral("bracket"), fields.bracket);
-    settings.setValue(QStringLiteral("bracket_shots"), fields.bracketShots);
-    settings.setValue(QStringLiteral("bracket_step_thirds"), fields.bracketStepThirds);
-    settings.endGroup();
-    settings.sync();
+void rememberSequence(ProgramSettings& settings, const SequenceFields& fields) {
+    settings.setValue(kGroup, QStringLiteral("period"), fields.period);
+    settings.setValue(kGroup, QStringLiteral("count"), fields.count);
+    settings.setValue(kGroup, QStringLiteral("untilStopped"), fields.untilStopped);
+    settings.setValue(kGroup, QStringLiteral("delay"), fields.delay);
+    settings.setValue(kGroup, QStringLiteral("toCard"), fields.toCard);
+    settings.setValue(kGroup, QStringLiteral("bracket"), fields.bracket);
+    settings.setValue(kGroup, QStringLiteral("bracketShots"), fields.bracketShots);
+    settings.setValue(kGroup, QStringLiteral("bracketStepThirds"), fields.bracketStepThirds);
+    settings.save();
 }

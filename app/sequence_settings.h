@@ -1,9 +1,9 @@
-// SequenceSettings: the "Sequence" dialog's values as the program remembers them across runs,
-// in the "sequence" group of the user's settings file (camera-remote/camera-remote.conf in the
-// configuration folder). A value that is missing or not of its kind keeps its default.
+// The "Sequence" window's values as the program remembers them across runs, in the settings'
+// "sequence" group. A value that is missing or not of its kind keeps its default (the settings
+// say which with a debug line).
 #pragma once
 
-#include <QString>
+class ProgramSettings;
 
 struct SequenceFields {
     double period = 5;
@@ -18,15 +18,5 @@ struct SequenceFields {
     bool operator==(const SequenceFields&) const = default;
 };
 
-class SequenceSettings {
-  public:
-    SequenceSettings();
-    // Settings in the file at that path.
-    explicit SequenceSettings(const QString& path) : path_(path) {}
-
-    SequenceFields load() const;
-    void save(const SequenceFields& fields) const;
-
-  private:
-    QString path_;
-};
+SequenceFields rememberedSequence(const ProgramSettings& settings);
+void rememberSequence(ProgramSettings& settings, const SequenceFields& fields);

@@ -19,6 +19,7 @@
 
 class QComboBox;
 class QTimer;
+class ProgramSettings;
 class SequenceDialog;
 class SessionPanel;
 
@@ -77,6 +78,8 @@ class TForm1 : public QWidget, private control::WindowHost {
     void fillHeronLists();
     // Sequences: the "Sequence" dialog, made at its first opening.
     void SequenceClick();
+    // Where the "Sequence" dialog remembers its values (none: nowhere); before its opening.
+    void rememberSequencesIn(ProgramSettings* settings) { sequenceSettings_ = settings; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,6 +129,7 @@ class TForm1 : public QWidget, private control::WindowHost {
     AnchorLayout anchors;
     std::unique_ptr<control::CameraControl> control_;
     SequenceDialog* sequenceDialog_ = nullptr;
+    ProgramSettings* sequenceSettings_ = nullptr;
     // A live-view frame loop runs (a click's or one asked for elsewhere).
     bool liveViewLoopRunning_ = false;
     SessionPanel* sessionPanel;

@@ -4,7 +4,7 @@
 
 void TForm1::SequenceClick() {
     if (sequenceDialog_ == nullptr)
-        sequenceDialog_ = new SequenceDialog(control_->sequence(), SequenceSettings(), this);
+        sequenceDialog_ = new SequenceDialog(control_->sequence(), sequenceSettings_, this);
     sequenceDialog_->show();
     sequenceDialog_->raise();
     sequenceDialog_->activateWindow();

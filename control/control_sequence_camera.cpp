@@ -60,6 +60,10 @@ QString ControlSequenceCamera::cameraName() {
     return control_.modelName(control_.activeMake());
 }
 
+QString ControlSequenceCamera::pictureFolder() {
+    return QString::fromStdString(control_.sessionFolder().string());
+}
+
 // A camera that refused the shot because it could not shoot then (a movie recording, say) is
 // busy rather than failed.
 ShotAnswer ControlSequenceCamera::shoot(ShotTarget target) {

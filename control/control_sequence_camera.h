@@ -16,6 +16,7 @@ class ControlSequenceCamera : public SequenceCamera {
 
     CameraAnswer limits(ShotTarget target, SequenceLimits& limits) override;
     QString cameraName() override;
+    QString pictureFolder() override;
     ShotAnswer shoot(ShotTarget target) override;
     CameraAnswer readExposure(int& thirds) override;
     CameraAnswer setExposure(int thirds) override;

@@ -1,7 +1,8 @@
-// What a sequence asks of the camera: a shot, the exposure compensation read and set, what the
-// camera can do, and a hold that keeps the camera while a slot's work (a compensation to put
-// back included) is under way. Each answer says whether the camera did it, was busy (another
-// command ran, or the camera could not shoot then), failed, or went with the program's close.
+// What a sequence asks of the camera: where its pictures go, a shot, the exposure compensation read
+// and set, what the camera can do, and a hold that keeps the camera while a slot's work (a
+// compensation to put back included) is under way. Each answer says whether the camera did it, was
+// busy (another command ran, or the camera could not shoot then), failed, or went with the
+// program's close.
 #pragma once
 
 #include "command_types.h"
@@ -36,6 +37,8 @@ class SequenceCamera {
 
     virtual CameraAnswer limits(ShotTarget target, SequenceLimits& limits) = 0;
     virtual QString cameraName() = 0;
+    // The folder the pictures on the PC go to (the session's); empty: the working directory.
+    virtual QString pictureFolder() = 0;
     virtual ShotAnswer shoot(ShotTarget target) = 0;
     // In thirds of an EV.
     virtual CameraAnswer readExposure(int& thirds) = 0;

@@ -45,6 +45,7 @@ PlanCheck SequenceEngine::start(const SequenceRequest& request) {
     summary_ = SequenceSummary{};
     summary_.plan = *check.plan;
     summary_.camera = camera_->cameraName();
+    summary_.folder = camera_->pictureFolder();
     summary_.started = QDateTime::currentDateTime();
     summary_.notes = check.warnings;
     offsets_ = summary_.plan.bracketOffsets();
@@ -129,8 +130,7 @@ void SequenceEngine::finish(SequenceSummary::Ending ending) {
 
 void SequenceEngine::writeSummary() {
     QString error;
-    summary_.file =
-        writeSummaryFile(summaryFolder_, summary_.started, summary_.toJson(), error);
+    summary_.file = writeSummaryFile(summary_.folder, summary_.started, summary_.toJson(), error);
     if (summary_.file.isEmpty())
         summary_.notes << QStringLiteral("The summary file could not be written: %1").arg(error);
 }

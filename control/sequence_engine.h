@@ -32,8 +32,6 @@ class SequenceEngine : public QObject {
 
     // Another clock (tests), while no sequence runs.
     void setClock(std::unique_ptr<SequenceClock> clock);
-    // Where the summary file goes; empty: the working directory.
-    void setSummaryFolder(const QString& folder) { summaryFolder_ = folder; }
 
     // Checks the request against the camera and starts the sequence unless it was refused
     // (or one runs already, or the camera is busy); the check's warnings go into the summary.
@@ -73,7 +71,6 @@ class SequenceEngine : public QObject {
 
     std::unique_ptr<SequenceClock> clock_;
     std::unique_ptr<SequenceCamera> camera_;
-    QString summaryFolder_;
     SequenceSummary summary_;
     std::optional<SequenceSchedule> schedule_;
     QList<int> offsets_;

@@ -115,8 +115,8 @@ bool RequestCheck::checkPeriod() {
 bool RequestCheck::checkDelay() {
     const double delay = request_.delay.value_or(0);
     if (!inSeconds(delay))
-        return refuse(QStringLiteral("The start delay must be 0 to %1 s.")
-                          .arg(kLongestSeconds, 0, 'f', 0));
+        return refuse(
+            QStringLiteral("The start delay must be 0 to %1 s.").arg(kLongestSeconds, 0, 'f', 0));
     plan_.delay = toMilliseconds(delay);
     return true;
 }
@@ -139,19 +139,18 @@ bool RequestCheck::checkBracketRange() {
     int widest = plan_.bracketStepThirds - 1;
     while (widest > 0 && !fits(widest, plan_.bracketShots))
         --widest;
-    const QString around = QStringLiteral("A bracket of %1 at %2 EV around %3 EV goes past what "
-                                          "the camera can set (%4 to %5 EV)")
-                               .arg(plan_.bracketShots)
-                               .arg(exposureName(plan_.bracketStepThirds))
-                               .arg(exposureName(steps.currentThirds()))
-                               .arg(exposureName(*std::min_element(steps.thirds.begin(),
-                                                                   steps.thirds.end())))
-                               .arg(exposureName(*std::max_element(steps.thirds.begin(),
-                                                                   steps.thirds.end())));
+    const QString around =
+        QStringLiteral("A bracket of %1 at %2 EV around %3 EV goes past what "
+                       "the camera can set (%4 to %5 EV)")
+            .arg(plan_.bracketShots)
+            .arg(exposureName(plan_.bracketStepThirds))
+            .arg(exposureName(steps.currentThirds()))
+            .arg(exposureName(*std::min_element(steps.thirds.begin(), steps.thirds.end())))
+            .arg(exposureName(*std::max_element(steps.thirds.begin(), steps.thirds.end())));
     if (widest == 0)
         return refuse(around + QStringLiteral("; no step fits."));
-    return refuse(around + QStringLiteral("; the widest step that fits is %1 EV.")
-                               .arg(exposureName(widest)));
+    return refuse(
+        around + QStringLiteral("; the widest step that fits is %1 EV.").arg(exposureName(widest)));
 }
 
 } // namespace

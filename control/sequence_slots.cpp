@@ -78,9 +78,9 @@ bool SequenceEngine::shootFrame() {
             exposureHold_ = camera_->hold();
     }
     if (frame_ == 0)
-        slotLateMs_ = std::chrono::duration<double, std::milli>(clock_->now() -
-                                                                schedule_->slotTime(slot_))
-                          .count();
+        slotLateMs_ =
+            std::chrono::duration<double, std::milli>(clock_->now() - schedule_->slotTime(slot_))
+                .count();
     const ShotAnswer shot = camera_->shoot(summary_.plan.target);
     if (answerBusy(shot.answer))
         return false;
@@ -113,8 +113,8 @@ bool SequenceEngine::answerBusy(CameraAnswer answer) {
 // slot's period.
 void SequenceEngine::retryOrSkip() {
     const auto now = clock_->now();
-    const auto pause = std::min(kFirstBusyPause * (1 << std::min(busyAnswers_, 4)),
-                                kLongestBusyPause);
+    const auto pause =
+        std::min(kFirstBusyPause * (1 << std::min(busyAnswers_, 4)), kLongestBusyPause);
     ++busyAnswers_;
     if (now + pause >= schedule_->slotDeadline(slot_)) {
         endSlot(SlotEnd::Skipped, busyReason_);

@@ -10,13 +10,12 @@ namespace control {
 namespace {
 
 QJsonObject planJson(const SequencePlan& plan) {
-    QJsonObject json{{QStringLiteral("period"), plan.period.count() / 1000.0},
-                     {QStringLiteral("count"), plan.untilStopped() ? QJsonValue()
-                                                                   : QJsonValue(plan.count)},
-                     {QStringLiteral("delay"), plan.delay.count() / 1000.0},
-                     {QStringLiteral("target"), plan.target == ShotTarget::Pc
-                                                    ? QStringLiteral("pc")
-                                                    : QStringLiteral("card")}};
+    QJsonObject json{
+        {QStringLiteral("period"), plan.period.count() / 1000.0},
+        {QStringLiteral("count"), plan.untilStopped() ? QJsonValue() : QJsonValue(plan.count)},
+        {QStringLiteral("delay"), plan.delay.count() / 1000.0},
+        {QStringLiteral("target"),
+         plan.target == ShotTarget::Pc ? QStringLiteral("pc") : QStringLiteral("card")}};
     if (plan.bracketed())
         json.insert(QStringLiteral("bracket"),
                     QJsonObject{{QStringLiteral("shots"), plan.bracketShots},
@@ -93,25 +92,26 @@ QJsonObject SequenceSummary::toJson() const {
     const QMap<QString, int> because = skippedBecause();
     for (auto reason = because.begin(); reason != because.end(); ++reason)
         reasons.insert(reason.key(), reason.value());
-    return QJsonObject{{QStringLiteral("camera"), camera},
-                       {QStringLiteral("plan"), planJson(plan)},
-                       {QStringLiteral("started"), dateText(started)},
-                       {QStringLiteral("ended"), dateText(ended)},
-                       {QStringLiteral("ending"), endingName(ending)},
-                       {QStringLiteral("planned"),
-                        plan.untilStopped() ? QJsonValue() : QJsonValue(plan.count)},
-                       {QStringLiteral("taken"), taken()},
-                       {QStringLiteral("skipped"), skipped()},
-                       {QStringLiteral("skipped_because"), reasons},
-                       {QStringLiteral("notes"), QJsonArray::fromStringList(notes)},
-                       {QStringLiteral("slots"), slotList},
-                       {QStringLiteral("pictures"), pictureList}};
+    return QJsonObject{
+        {QStringLiteral("camera"), camera},
+        {QStringLiteral("folder"), folder},
+        {QStringLiteral("plan"), planJson(plan)},
+        {QStringLiteral("started"), dateText(started)},
+        {QStringLiteral("ended"), dateText(ended)},
+        {QStringLiteral("ending"), endingName(ending)},
+        {QStringLiteral("planned"), plan.untilStopped() ? QJsonValue() : QJsonValue(plan.count)},
+        {QStringLiteral("taken"), taken()},
+        {QStringLiteral("skipped"), skipped()},
+        {QStringLiteral("skipped_because"), reasons},
+        {QStringLiteral("notes"), QJsonArray::fromStringList(notes)},
+        {QStringLiteral("slots"), slotList},
+        {QStringLiteral("pictures"), pictureList}};
 }
 
 QString SequenceSummary::text() const {
     QStringList lines;
-    const QString planned = plan.untilStopped() ? QString::number(slotRecords.size())
-                                                : QString::number(plan.count);
+    const QString planned =
+        plan.untilStopped() ? QString::number(slotRecords.size()) : QString::number(plan.count);
     lines << QStringLiteral("Sequence %1: %2 of %3 taken, %4 pictures.")
                  .arg(endingName(ending))
                  .arg(taken())

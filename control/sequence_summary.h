@@ -37,6 +37,8 @@ struct SequenceSummary {
 
     SequencePlan plan;
     QString camera;
+    // Where the pictures on the PC and the summary file go; empty: the working directory.
+    QString folder;
     QDateTime started;
     QDateTime ended;
     Ending ending = Ending::Running;

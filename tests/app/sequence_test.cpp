@@ -4,6 +4,7 @@
 // its pictures and summary, and the dialog's values remembered for the next run.
 #include "app_test_support.h"
 #include "camera_remote_application.h"
+#include "program_settings.h"
 #include "tform1.h"
 
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace app_test;
@@ -47,14 +47,11 @@ class SequenceWindowTest : public QObject {
 };
 
 void SequenceWindowTest::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
     useHeronModule();
 }
 
 void SequenceWindowTest::init() {
     resetProgramState();
-    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                  QStringLiteral("/camera-remote/camera-remote.conf"));
 }
 
 void SequenceWindowTest::cleanup() {
@@ -202,7 +199,10 @@ void SequenceWindowTest::bracketFromTheDialog() {
 }
 
 void SequenceWindowTest::valuesRememberedForTheNextRun() {
+    const QTemporaryDir folder;
+    ProgramSettings settings(folder.filePath(QStringLiteral("camera-remote.conf")));
     chooseMake(QStringLiteral("Kestrel"));
+    static_cast<TForm1*>(Form1Widget())->rememberSequencesIn(&settings);
     openDialog();
     field<QDoubleSpinBox>("SequencePeriod")->setValue(12.5);
     field<QSpinBox>("SequenceCount")->setValue(0);
@@ -213,6 +213,8 @@ void SequenceWindowTest::valuesRememberedForTheNextRun() {
     destroyWindows();
     resetProgramState();
     createWindows();
+    ProgramSettings nextRun(settings.path());
+    static_cast<TForm1*>(Form1Widget())->rememberSequencesIn(&nextRun);
     openDialog();
     QCOMPARE(field<QDoubleSpinBox>("SequencePeriod")->value(), 12.5);
     QCOMPARE(field<QSpinBox>("SequenceCount")->value(), 0);

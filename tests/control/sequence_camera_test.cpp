@@ -1,7 +1,7 @@
 // Sequences through the command layer with each simulated camera (no delays, a clock of the
-// test's own): a bracket's pictures on the PC, darkest first, with the compensation back where
-// it was; shots to the camera card leave no file on the PC; the program's close in a shot's
-// wait ends the bracket with the compensation put back.
+// test's own): a bracket's pictures in the session folder, darkest first, with the compensation
+// back where it was; shots to the camera card leave no file on the PC; the program's close in a
+// shot's wait ends the bracket with the compensation put back.
 #include "control/sequence_engine.h"
 #include "control_fixture.h"
 #include "sequence_fakes.h"
@@ -9,7 +9,9 @@
 #include "camera/camera.h"
 #include "control/camera_globals.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 using control::Make;
@@ -70,20 +72,26 @@ control::SequenceRequest fiveAtOneEv() {
     return request;
 }
 
+// In a session folder of its own: the pictures and the summary file there.
 TEST_P(SequenceCameraTest, ABracketsPicturesGetBrighterAndTheCompensationGoesBack) {
+    const QDir folder(QString::fromStdString(workDir.path() + "/session"));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    control->fileNamer().setSession(naming::Session{folder.path().toStdString(), {}, false});
     ASSERT_TRUE(control->setExposure(1));
     const SequenceSummary& summary = run(fiveAtOneEv());
     ASSERT_EQ(summary.pictures.size(), 5) << summary.text().toStdString();
     double previous = 0;
     for (const control::SequencePicture& picture : summary.pictures) {
-        EXPECT_EQ(sha256OfFile(picture.file.name), picture.file.sha256);
-        const double level = meanLevel(picture.file.name);
-        EXPECT_GT(level, previous * 1.1) << picture.file.name.toStdString();
+        const QString path = folder.filePath(picture.file.name);
+        EXPECT_EQ(sha256OfFile(path), picture.file.sha256);
+        const double level = meanLevel(path);
+        EXPECT_GT(level, previous * 1.1) << path.toStdString();
         previous = level;
     }
     EXPECT_EQ(summary.pictures.first().exposureThirds, -5);
     EXPECT_EQ(summary.pictures.last().exposureThirds, 7);
     EXPECT_EQ(exposureThirds(), 1);
+    EXPECT_EQ(QFileInfo(summary.file).dir(), folder);
     EXPECT_TRUE(QFile::exists(summary.file));
 }
 

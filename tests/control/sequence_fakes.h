@@ -60,6 +60,7 @@ class ScriptedCamera : public control::SequenceCamera {
 
     control::CameraAnswer limits(control::ShotTarget, control::SequenceLimits& limits) override;
     QString cameraName() override { return QStringLiteral("Scripted"); }
+    QString pictureFolder() override { return QString(); }
     control::ShotAnswer shoot(control::ShotTarget target) override;
     control::CameraAnswer readExposure(int& thirds) override;
     control::CameraAnswer setExposure(int thirds) override;
