@@ -48,6 +48,9 @@ SequenceDialog::SequenceDialog(control::SequenceEngine& sequence, ProgramSetting
     setObjectName(QStringLiteral("SequenceDialog"));
     setWindowTitle(QStringLiteral("Sequence"));
     auto* layout = new QVBoxLayout(this);
+    // The window grows with the message's and the summary's lines (not wrapped, so that the
+    // layout knows their height) rather than crowding the picture.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     buildFields();
     buildProgress();
     layout->addStretch();
@@ -104,14 +107,12 @@ void SequenceDialog::buildProgress() {
     connect(start_, &QPushButton::clicked, this, &SequenceDialog::StartClick);
     connect(stop_, &QPushButton::clicked, this, &SequenceDialog::StopClick);
     message_ = named(new QLabel, "SequenceMessage");
-    message_->setWordWrap(true);
     progress_ = named(new QLabel, "SequenceProgress");
     picture_ = named(new QLabel, "SequencePicture");
     picture_->setFixedSize(kPictureSize);
     picture_->setAlignment(Qt::AlignCenter);
     pictureName_ = named(new QLabel, "SequencePictureName");
     summary_ = named(new QLabel, "SequenceSummary");
-    summary_->setWordWrap(true);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->addLayout(buttons);
