@@ -1,7 +1,7 @@
 // Sequences through the command layer with each simulated camera (no delays, a clock of the
 // test's own): a bracket's pictures in the session folder, darkest first, with the compensation
 // back where it was; shots to the camera card leave no file on the PC; the program's close in a
-// shot's wait ends the bracket with the compensation put back.
+// shot's wait ends the bracket with the compensation put back; a recording camera is busy.
 #include "control/sequence_engine.h"
 #include "control_fixture.h"
 #include "sequence_fakes.h"
@@ -119,6 +119,19 @@ TEST_P(SequenceCameraTest, TheProgramsCloseInAShotPutsTheCompensationBack) {
         EXPECT_EQ(kestrel_sim::propertyValue(KCS_PROP_EXPOSURE_COMPENSATION), -2);
     else
         EXPECT_EQ(heron().exposureThirds(), -2);
+}
+
+// The camera shoots nothing while it records: each slot is asked again until its period
+// ends, then skipped as busy; the recording goes on.
+TEST_P(SequenceCameraTest, ARecordingCameraIsBusyForEachSlot) {
+    ASSERT_EQ(control->startMovie().outcome, control::CommandResult::Outcome::Done);
+    control::SequenceRequest request;
+    request.period = 2;
+    request.count = 2;
+    const SequenceSummary& summary = run(request);
+    EXPECT_EQ(summary.taken(), 0) << summary.text().toStdString();
+    EXPECT_EQ(summary.skippedBecause().value(QStringLiteral("camera busy")), 2);
+    EXPECT_TRUE(control->movieRecording());
 }
 
 INSTANTIATE_TEST_SUITE_P(Makes, SequenceCameraTest,
