@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "desktop_start.h"
 #include "heron/module_loader.h"
 #include "platform/debug_output.h"
 #include "platform/standard_output.h"
@@ -13,14 +14,28 @@ namespace {
 constexpr char kProgramName[] = "camera-remote";
 constexpr char kHelpOption[] = "help";
 constexpr char kVersionOption[] = "version";
+constexpr char kApiOption[] = "api";
+constexpr char kHeadlessOption[] = "headless";
+constexpr char kAllowRemoteOption[] = "api-allow-remote";
 constexpr char kFolderOption[] = "folder";
 constexpr char kTemplateOption[] = "name-template";
+constexpr char kDesktopOption[] = "desktop";
 
 // Every option the program knows, in the order --help lists them.
 QList<QCommandLineOption> programOptions() {
     return {
         {{"h", kHelpOption}, "Shows this help and ends."},
         {{"v", kVersionOption}, "Shows the program's version and ends."},
+        {kApiOption,
+         "Starts the remote API (HTTP, WebSocket, the web remote at /) on PORT, on the loopback "
+         "address unless ADDRESS is given.",
+         "[ADDRESS:]PORT"},
+        {kHeadlessOption,
+         "Runs without any window and without a display: the cameras and the remote API only "
+         "(on 127.0.0.1:8765 unless --api tells otherwise). Ends on SIGTERM or Ctrl+C."},
+        {kAllowRemoteOption,
+         "Lets the API listen on an address that other machines reach (every address when "
+         "--api names none)."},
         {kFolderOption,
          "Writes pictures and movies into the folder DIR, for this run (default: the folder "
          "chosen in the Session dialog, else the working directory).",
@@ -30,6 +45,10 @@ QList<QCommandLineOption> programOptions() {
          "{n} or {n:4}, {date}, {time}, {session}; '/' makes subfolders; the extension is "
          "added. Empty: the cameras' own names.",
          "TEMPLATE"},
+        {kDesktopOption,
+         "Started from the desktop's menu (the desktop entry passes it): pictures and movies go "
+         "into 'Camera Remote Control' in the Pictures folder, unless a session folder is "
+         "chosen or --folder given; the Heron module's questions get their safe answer."},
     };
 }
 
@@ -112,6 +131,30 @@ std::optional<int> CommandLine::rejectUnknownArguments(const QStringList& argume
     return 1;
 }
 
+bool CommandLine::headless() const {
+    return parser_.isSet(QLatin1String(kHeadlessOption));
+}
+
+std::optional<int> CommandLine::readApiAddress(std::optional<remote::ApiAddress>& address) {
+    address.reset();
+    const bool allowRemote = parser_.isSet(QLatin1String(kAllowRemoteOption));
+    if (parser_.isSet(QLatin1String(kApiOption))) {
+        const auto parsed = remote::parseApiAddress(parser_.value(kApiOption), allowRemote);
+        if (const QString* error = std::get_if<QString>(&parsed))
+            return refuse(kApiOption, error->toStdString());
+        address = std::get<remote::ApiAddress>(parsed);
+    } else if (headless()) {
+        address = remote::ApiAddress{allowRemote ? QHostAddress(QHostAddress::Any)
+                                                 : QHostAddress(QHostAddress::LocalHost),
+                                     remote::kDefaultApiPort};
+    }
+    if (address && allowRemote && !address->address.isLoopback())
+        platform::debugPrintf("%s: warning: the remote API answers other machines on %s; "
+                              "whoever has its token controls the cameras\n",
+                              kProgramName, qPrintable(address->address.toString()));
+    return std::nullopt;
+}
+
 std::optional<int> CommandLine::applySessionOptions(naming::Session& session) {
     if (parser_.isSet(QLatin1String(kFolderOption))) {
         const QString folder =
@@ -128,7 +171,13 @@ std::optional<int> CommandLine::applySessionOptions(naming::Session& session) {
         if (!session.nameTemplate && !text.empty())
             return refuse(kTemplateOption, error);
     }
+    if (desktopStart())
+        useDesktopPicturesFolder(session);
     return std::nullopt;
+}
+
+bool CommandLine::desktopStart() const {
+    return parser_.isSet(QLatin1String(kDesktopOption));
 }
 
 int CommandLine::refuse(const char* option, const std::string& problem) {

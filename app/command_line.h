@@ -4,6 +4,7 @@
 #pragma once
 
 #include "naming/session.h"
+#include "remote/api_address.h"
 
 #include <QCommandLineParser>
 #include <QString>
@@ -29,10 +30,21 @@ class CommandLine {
     // code 1; nothing when every argument is known.
     std::optional<int> rejectUnknownArguments(const QStringList& arguments);
 
+    // Whether the arguments ask for --headless (known once the arguments have been read).
+    bool headless() const;
+    // Where the remote API listens: --api, or the default of --headless; nothing when no API is
+    // asked for. An address that is not valid, or not allowed, is named on standard error with
+    // the exit code 1. Remote clients allowed, a warning is printed.
+    std::optional<int> readApiAddress(std::optional<remote::ApiAddress>& address);
+
     // After rejectUnknownArguments: --folder and --name-template replace the session's folder
     // and template for this run. A folder that cannot be written into, or a template that is
-    // refused, is named on standard error with the reason and gives the exit code 1.
+    // refused, is named on standard error with the reason and gives the exit code 1. With
+    // --desktop a session without a folder gets the desktop's pictures folder.
     std::optional<int> applySessionOptions(naming::Session& session);
+
+    // After rejectUnknownArguments: started from the desktop's menu (--desktop).
+    bool desktopStart() const;
 
     // The text of --help: usage, options, the Heron module search, the simulated cameras.
     QString helpText() const;

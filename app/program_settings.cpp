@@ -67,7 +67,26 @@ std::optional<bool> ProgramSettings::flag(const QString& group, const QString& k
     return std::nullopt;
 }
 
-std::optional<double> ProgramSettings::number(const QString& group, const QString& key) const {
+std::optional<int> ProgramSettings::number(const QString& group, const QString& key, int lowest,
+                                           int highest) const {
+    const QVariant stored = value(group, key);
+    if (!stored.isValid())
+        return std::nullopt;
+    const bool written = stored.typeId() == QMetaType::QString || stored.typeId() == QMetaType::Int;
+    bool whole = false;
+    const int number = written ? stored.toString().toInt(&whole) : 0;
+    if (!whole) {
+        ignored(keyOf(group, key), "not a whole number");
+        return std::nullopt;
+    }
+    if (number < lowest || number > highest) {
+        ignored(keyOf(group, key), "out of range");
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<double> ProgramSettings::decimal(const QString& group, const QString& key) const {
     const QVariant stored = value(group, key);
     if (!stored.isValid())
         return std::nullopt;

@@ -26,8 +26,12 @@ class ProgramSettings {
     // with a debug line).
     std::optional<QString> text(const QString& group, const QString& key) const;
     std::optional<bool> flag(const QString& group, const QString& key) const;
+    // A whole number from lowest to highest; nothing when it is missing, no whole number or
+    // out of that range (then with a debug line).
+    std::optional<int> number(const QString& group, const QString& key, int lowest,
+                              int highest) const;
     // A finite number, as written by setValue or typed as decimal text.
-    std::optional<double> number(const QString& group, const QString& key) const;
+    std::optional<double> decimal(const QString& group, const QString& key) const;
 
     void setValue(const QString& group, const QString& key, const QVariant& value);
     // Writes what was set to the file.

@@ -2,23 +2,18 @@
 
 #include "program_settings.h"
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 const QString kGroup = QStringLiteral("sequence");
+constexpr int kMostShots = 1000000;
 
-double number(const ProgramSettings& settings, const char* key, double fallback) {
-    return settings.number(kGroup, QLatin1String(key)).value_or(fallback);
+double seconds(const ProgramSettings& settings, const char* key, double fallback) {
+    const std::optional<double> stored = settings.decimal(kGroup, QLatin1String(key));
+    return stored && *stored >= 0 ? *stored : fallback;
 }
 
-// A whole number in int's range, else the default.
 int whole(const ProgramSettings& settings, const char* key, int fallback) {
-    const double stored = number(settings, key, fallback);
-    const bool fits =
-        stored == std::floor(stored) && std::abs(stored) <= std::numeric_limits<int>::max();
-    return fits ? static_cast<int>(stored) : fallback;
+    return settings.number(kGroup, QLatin1String(key), 0, kMostShots).value_or(fallback);
 }
 
 bool flag(const ProgramSettings& settings, const char* key, bool fallback) {
@@ -30,10 +25,10 @@ bool flag(const ProgramSettings& settings, const char* key, bool fallback) {
 SequenceFields rememberedSequence(const ProgramSettings& settings) {
     const SequenceFields defaults;
     SequenceFields fields;
-    fields.period = number(settings, "period", defaults.period);
+    fields.period = seconds(settings, "period", defaults.period);
     fields.count = whole(settings, "count", defaults.count);
     fields.untilStopped = flag(settings, "untilStopped", defaults.untilStopped);
-    fields.delay = number(settings, "delay", defaults.delay);
+    fields.delay = seconds(settings, "delay", defaults.delay);
     fields.toCard = flag(settings, "toCard", defaults.toCard);
     fields.bracket = flag(settings, "bracket", defaults.bracket);
     fields.bracketShots = whole(settings, "bracketShots", defaults.bracketShots);

@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include "exception_display.h"
+#include "main_window_shortcuts.h"
 #include "platform/message_loop.h"
 #include "session_panel.h"
 #include "ui_tform1.h"
@@ -45,6 +46,7 @@ TForm1::TForm1(QWidget* parent)
     ui->Edit2->setTextMargins(0, 0, ui->SpinEditButton2->width(), 0);
     anchorColumn();
     connectHandlers();
+    bindKeys();
     placeWindow();
     control_ = std::make_unique<control::CameraControl>();
     sessionPanel = new SessionPanel(ui->Session, ui->SessionStatus, *control_, this);
@@ -244,6 +246,21 @@ void TForm1::connectHandlers() {
     connectList(ui->LiveAFSub, &TForm1::LiveAFSubChange);
     connectList(ui->Exposure, &TForm1::ExposureChange);
     connect(ui->Sequence, &QAbstractButton::clicked, this, [this] { SequenceClick(); });
+}
+
+// The command keys; each button's tool tip names its key.
+void TForm1::bindKeys() {
+    shortcuts_ =
+        new MainWindowShortcuts(this, {{ui->ToBox, QStringLiteral("Take Picture"), Qt::Key_Space},
+                                       {ui->ToFile, QStringLiteral("To File"), Qt::Key_F},
+                                       {ui->Both, QStringLiteral("Both"), Qt::Key_B},
+                                       {ui->LiveView, QStringLiteral("Live View"), Qt::Key_L},
+                                       {ui->ColorButton1, QStringLiteral("AF"), Qt::Key_A},
+                                       {ui->Movie, QStringLiteral("Movie"), Qt::Key_M}});
+}
+
+void TForm1::bindKeysIn(QWidget* window) {
+    shortcuts_->addWindow(window);
 }
 
 // One display path: the window shows what the command layer signals, for its own clicks and

@@ -17,11 +17,13 @@
 #include <cstdint>
 #include <memory>
 
+class MainWindowShortcuts;
 class QComboBox;
 class QTimer;
 class ProgramSettings;
 class SequenceDialog;
 class SessionPanel;
+struct WindowState;
 
 namespace Ui {
 class TForm1;
@@ -45,6 +47,19 @@ class TForm1 : public QWidget, private control::WindowHost {
     // Pause of the live-view loop before it asks again for a frame the camera did not have
     // (about one frame period).
     int liveViewRetryMs = 33;
+
+    // The window as the user left it in an earlier run, before it is shown: its place and size
+    // where the frame fits a screen whole, the camera chosen of two (when both are connected),
+    // the movie's automatic stop. What the state lacks stays as the construction made it.
+    void restoreState(const WindowState& state);
+    // The same, to remember; the camera only when the user could choose one.
+    WindowState stateToRemember() const;
+
+    // The command keys work in that window too (the live-view window).
+    void bindKeysIn(QWidget* window);
+
+    // Shows where the remote API answers and its token, along the window's bottom edge.
+    void showRemoteAccess(const QString& text);
 
     // Close of the window: live view off, camera destroyed once no handler uses it.
     void FormClose();
@@ -90,6 +105,7 @@ class TForm1 : public QWidget, private control::WindowHost {
     bool chooseVendor();
     void anchorColumn();
     void connectHandlers();
+    void bindKeys();
     void connectList(QComboBox* list, void (TForm1::*handler)());
     void runCommand(void (TForm1::*handler)());
     void connectDisplay();
@@ -133,5 +149,6 @@ class TForm1 : public QWidget, private control::WindowHost {
     // A live-view frame loop runs (a click's or one asked for elsewhere).
     bool liveViewLoopRunning_ = false;
     SessionPanel* sessionPanel;
+    MainWindowShortcuts* shortcuts_;
     bool cameraFound_ = false;
 };

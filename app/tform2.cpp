@@ -1,5 +1,6 @@
 #include "tform2.h"
 
+#include "tform1.h"
 #include "ui_tform2.h"
 #include "window_globals.h"
 
@@ -10,6 +11,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setFixedSize(size());
     // The application ends with the main window, whether or not live view is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // It takes the focus while it shows: the main window's command keys work here too.
+    if (Form1 != nullptr)
+        Form1->bindKeysIn(this);
 }
 
 TForm2::~TForm2() {

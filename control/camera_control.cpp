@@ -72,6 +72,9 @@ void CameraControl::destroyCamera() {
 void CameraControl::close() {
     if (closing())
         return;
+    for (const Make make : {Make::Kestrel, Make::Heron})
+        if (present(make))
+            emit cameraRemoved(make);
     {
         const CameraUse use(lifetime_);
         if (use && ::liveViewRunning && !platform::restrictedDispatchActive()) {

@@ -69,7 +69,8 @@ class CameraControl : public QObject {
     naming::FileNamer& fileNamer() { return fileNamer_; }
     const std::filesystem::path& sessionFolder() const { return fileNamer_.session().folder; }
     bool closing() const { return lifetime_.closing(); }
-    // The program closes: live view off, the camera destroyed once no operation uses it.
+    // The program closes: live view off, each camera signalled as removed, the camera
+    // destroyed once no operation uses it.
     void close();
 
     // Operations. Each returns its result and signals commandStarted, then commandFinished
@@ -108,11 +109,16 @@ class CameraControl : public QObject {
     // The same while the program closes, as long as the camera is there: the last work before
     // it goes (never inside a wait for a camera).
     bool putBackExposure(int thirds);
+    // Selects each setting's current entry, as the window's lists do when they fill (the
+    // quality's files per shot follow): at start and after a switch without a window.
+    void applyCurrentSettings();
 
     // Guarded requests: Busy at once while a command runs or a camera wait dispatches.
     bool refusesRequests() const;
     CommandResult request(Command which);
     CommandResult requestSetting(Setting setting, int position);
+    // The entry of that name in the camera's list (Invalid when the list has none).
+    CommandResult requestSettingValue(Setting setting, const QString& value);
     CommandResult requestSwitch(Make make);
     // Live view and the movie asked for by request run through the host (the main window)
     // when there is one.
@@ -147,6 +153,8 @@ class CameraControl : public QObject {
     void movieStarted();
     void movieStopped();
     void activeMakeChanged(control::Make make);
+    // A camera is no longer there for commands (the program closes).
+    void cameraRemoved(control::Make make);
     void settingSelected(control::Setting setting, int position);
     // No command runs any more (posted after the last one ended).
     void idle();

@@ -74,6 +74,21 @@ CommandResult CameraControl::requestSetting(Setting setting, int position) {
     return answer(Command::ChangeSetting, Outcome::Done, QString());
 }
 
+CommandResult CameraControl::requestSettingValue(Setting setting, const QString& value) {
+    if (closing())
+        return answer(Command::ChangeSetting, Outcome::Closed, QStringLiteral("closing"));
+    if (refusesRequests())
+        return answer(Command::ChangeSetting, Outcome::Busy, QStringLiteral("camera busy"));
+    if (!settingAvailable(setting))
+        return answer(Command::ChangeSetting, Outcome::Invalid,
+                      QStringLiteral("not a setting of this camera"));
+    const int position = static_cast<int>(choices(setting).names.indexOf(value));
+    if (position < 0)
+        return answer(Command::ChangeSetting, Outcome::Invalid,
+                      QStringLiteral("not in the camera's list"));
+    return requestSetting(setting, position);
+}
+
 CommandResult CameraControl::requestSwitch(Make make) {
     if (closing())
         return answer(Command::SwitchCamera, Outcome::Closed, QStringLiteral("closing"));
@@ -84,6 +99,8 @@ CommandResult CameraControl::requestSwitch(Make make) {
     if (refusesRequests() || movieRecording())
         return answer(Command::SwitchCamera, Outcome::Busy, QStringLiteral("camera busy"));
     switchCamera(make);
+    if (host_ == nullptr)
+        applyCurrentSettings();
     return answer(Command::SwitchCamera, Outcome::Done, QString());
 }
 

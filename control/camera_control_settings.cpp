@@ -187,6 +187,17 @@ void CameraControl::select(Setting setting, int position) {
     emit settingSelected(setting, position);
 }
 
+void CameraControl::applyCurrentSettings() {
+    for (const Setting setting : {Setting::Iso, Setting::Quality, Setting::ImageSize,
+                                  Setting::WhiteBalance, Setting::AfMode, Setting::AfArea}) {
+        if (!settingAvailable(setting))
+            continue;
+        const int current = choices(setting).current;
+        if (current >= 0)
+            select(setting, current);
+    }
+}
+
 // A switch while a command runs or a movie records is refused: the command's pictures and
 // the movie belong to the camera that was active when it started, and its outcome is read
 // from that camera. Live view is no such command: the switch ends it.

@@ -1,6 +1,7 @@
 #include "resident_memory.h"
 
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace soak {
@@ -24,6 +25,14 @@ int64_t residentKiB() {
 
 int64_t peakResidentKiB() {
     return statusField("VmHWM");
+}
+
+int64_t heapFreeKiB() {
+    return static_cast<int64_t>(mallinfo2().fordblks / 1024);
+}
+
+void giveBackFreeHeapPages() {
+    malloc_trim(0);
 }
 
 } // namespace soak

@@ -3,7 +3,8 @@
 //   camera-soak [--shots N] [--seed S] [--faults PERCENT] [--max-growth-mib M]
 //               [--module PATH] [--keep] [--trace] [--verbose] [--real-sleeps]
 // Prints the seed first and the figures at the end; exits with 1 when anything was lost,
-// corrupted, left behind or not reported.
+// corrupted, left behind or not reported, or when resident memory grew by more than M MiB
+// per 1,000 shots.
 #include "camera_remote_application.h"
 #include "heron_module_sim.h"
 #include "kcsdk_sim.h"
@@ -58,7 +59,7 @@ Arguments parse(int argc, char** argv) {
         } else if (value != nullptr && name == "--faults") {
             arguments.run.faultPercent = std::stoi(value), ++i;
         } else if (value != nullptr && name == "--max-growth-mib") {
-            arguments.limits.maxGrowthKiB = std::stoll(value) * 1024, ++i;
+            arguments.limits.maxGrowthPerThousandKiB = std::stoll(value) * 1024, ++i;
         } else if (value != nullptr && name == "--module") {
             arguments.module = value, ++i;
         } else {

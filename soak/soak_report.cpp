@@ -9,12 +9,6 @@ double mebibytes(int64_t kib) {
     return static_cast<double>(kib) / 1024.0;
 }
 
-// The growth of resident memory less the growth of what the cameras keep in this process.
-int64_t netGrowthKiB(const RunFigures& figures) {
-    return figures.residentEndKiB - figures.residentStartKiB -
-           (figures.cameraEndKiB - figures.cameraStartKiB);
-}
-
 void printCounts(const char* title, const std::map<std::string, int>& counts) {
     std::printf("%s\n", title);
     for (const auto& [name, count] : counts)
@@ -46,9 +40,10 @@ std::vector<std::string> findings(const RunFigures& figures, const Limits& limit
         found.push_back("Heron open objects did not come back to their start");
     if (figures.handlesAfterClose != 0 || figures.objectsAfterClose != 0)
         found.push_back("handles or open objects left after the window closed");
-    const int64_t growth = netGrowthKiB(figures);
-    if (limits.maxGrowthKiB >= 0 && growth > limits.maxGrowthKiB)
-        found.push_back("resident memory grew by " + std::to_string(growth) + " KiB");
+    const auto growth = static_cast<int64_t>(figures.growthPerThousandKiB);
+    if (limits.maxGrowthPerThousandKiB >= 0 && growth > limits.maxGrowthPerThousandKiB)
+        found.push_back("resident memory grew by " + std::to_string(growth) +
+                        " KiB per 1,000 shots");
     return found;
 }
 
@@ -70,11 +65,13 @@ void printReport(const RunOptions& options, const RunFigures& figures,
                 figures.objectsStart, figures.objectsEnd, figures.objectsForHeldItems,
                 figures.objectsAfterClose);
     std::printf("Resident memory: %.1f MiB after the first tenth, %.1f MiB at the end, peak "
-                "%.1f MiB; the cameras in the process keep %.1f MiB, then %.1f MiB of files; "
-                "growth less theirs %.1f MiB\n",
+                "%.1f MiB; the cameras in the process hold %.1f MiB, then %.1f MiB; the picture "
+                "shown %.1f MiB; the heap kept %.1f MiB free for reuse; growth less the cameras' "
+                "and the picture's %.1f MiB per 1,000 shots\n",
                 mebibytes(figures.residentStartKiB), mebibytes(figures.residentEndKiB),
                 mebibytes(figures.residentPeakKiB), mebibytes(figures.cameraStartKiB),
-                mebibytes(figures.cameraEndKiB), mebibytes(netGrowthKiB(figures)));
+                mebibytes(figures.cameraEndKiB), mebibytes(figures.shownPictureKiB),
+                mebibytes(figures.heapFreeKiB), figures.growthPerThousandKiB / 1024.0);
     std::map<std::string, int> messages;
     for (const QString& text : figures.messages)
         ++messages[text.toStdString()];

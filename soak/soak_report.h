@@ -10,7 +10,9 @@
 namespace soak {
 
 struct Limits {
-    int64_t maxGrowthKiB = -1; // -1: resident memory is reported, not judged
+    // Growth of resident memory less the cameras' share, per 1,000 shots; -1: reported, not
+    // judged.
+    int64_t maxGrowthPerThousandKiB = -1;
 };
 
 // The findings that fail the run: the verification's and those of handles, open objects and

@@ -3,6 +3,7 @@
 #include "camera/camera.h"
 #include "heron/capability_access.h"
 #include "heron/heron_state.h"
+#include "image_view.h"
 #include "kcsdk_sim.h"
 #include "kestrel/kestrel_state.h"
 #include "platform/message_loop.h"
@@ -45,14 +46,17 @@ int objectsForHeldItems(heron_sim::Control& heron) {
     return objects;
 }
 
-// The bytes both cameras keep in this process. A Heron movie takes no memory beyond its
-// frames (its padding is made as it is read), so movies are left out.
+// The memory both cameras take in this process.
 int64_t cameraHeldKiB(heron_sim::Control& heron) {
-    uint64_t bytes = kestrel_sim::heldBytes();
-    for (const heron_sim::MadeFile& file : heron.madeFiles())
-        if ((file.kinds & HMD_DATA_KIND_MOVIE) == 0 && heron.holdsItem(file.id))
-            bytes += file.size;
-    return static_cast<int64_t>(bytes / 1024);
+    return static_cast<int64_t>((kestrel_sim::memoryHeld() + heron.memoryHeld()) / 1024);
+}
+
+// The picture the window shows: its decoded image and the bytes delivered into memory.
+int64_t shownPictureKiB() {
+    const auto* view = Form1->findChild<ImageView*>(QStringLiteral("Image1"));
+    const qsizetype image = view != nullptr ? view->image().sizeInBytes() : 0;
+    const int32_t delivered = theCamera != nullptr ? theCamera->getImageBufferSize() : 0;
+    return (static_cast<int64_t>(image) + delivered) / 1024;
 }
 
 } // namespace
@@ -78,6 +82,8 @@ RunFigures SoakRun::run() {
     const int warmUp = std::max(1, options_.shots / 10);
     for (int number = 0; number < options_.shots && !stopRequested(); ++number) {
         step(number);
+        if (number + 1 >= warmUp)
+            readMemory(number);
         if ((number + 1) % warmUp == 0)
             printProgress(number + 1, clock.elapsed());
         if (number + 1 == warmUp) {
@@ -88,12 +94,24 @@ RunFigures SoakRun::run() {
     figures_.residentEndKiB = residentKiB();
     figures_.cameraEndKiB = cameraHeldKiB(heron_);
     figures_.residentPeakKiB = peakResidentKiB();
+    figures_.growthPerThousandKiB = growthPerThousandShots(memory_);
     closeWindows();
     figures_.files = verify(ledger_, sandbox_, heron_);
     figures_.faults = injector_.counts();
     figures_.messages = driver_->messages();
     figures_.seconds = static_cast<double>(clock.elapsed()) / 1000.0;
     return figures_;
+}
+
+// Resident memory after a shot, less the cameras' share and the picture the window shows (one
+// picture, whatever its size). The heap gives its free pages back first: what it keeps for
+// reuse rises and falls with the sizes of the pictures and frames that came and went, and is
+// no memory kept.
+void SoakRun::readMemory(int number) {
+    figures_.heapFreeKiB = heapFreeKiB();
+    giveBackFreeHeapPages();
+    figures_.shownPictureKiB = shownPictureKiB();
+    memory_.push_back({number, residentKiB() - cameraHeldKiB(heron_) - figures_.shownPictureKiB});
 }
 
 // A line every tenth of the run: shots done, time, resident memory and the cameras' share.

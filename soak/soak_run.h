@@ -6,6 +6,7 @@
 #include "fault_injector.h"
 #include "heron_module_sim.h"
 #include "ledger.h"
+#include "memory_growth.h"
 #include "sandbox.h"
 #include "soak_types.h"
 #include "verification.h"
@@ -45,13 +46,20 @@ struct RunFigures {
     int objectsEnd = 0;
     int objectsForHeldItems = 0; // the items still on the camera, as the driver keeps them open
     int objectsAfterClose = 0;
+    // Resident memory is read after every shot from the end of the first tenth on, the heap's
+    // free pages given back first.
     int64_t residentStartKiB = 0; // after the first tenth of the shots
     int64_t residentEndKiB = 0;
     int64_t residentPeakKiB = 0;
     // What the stand-in cameras (in this process) hold at those two times: the pictures and
-    // movies kept for failed transfers.
+    // movies kept for failed transfers, their last pictures and frames.
     int64_t cameraStartKiB = 0;
     int64_t cameraEndKiB = 0;
+    int64_t heapFreeKiB = 0;     // the heap's free reserve before the last reading gave it back
+    int64_t shownPictureKiB = 0; // the picture the window showed at the last reading
+    // The growth of resident memory less the cameras' share and the picture shown, per 1,000
+    // shots.
+    double growthPerThousandKiB = 0;
     QStringList messages;
     Figures files;
     double seconds = 0;
@@ -64,6 +72,7 @@ class SoakRun {
     RunFigures run();
 
   private:
+    void readMemory(int number);
     void printProgress(int done, qint64 elapsedMs);
     void openWindows();
     void closeWindows();
@@ -87,6 +96,7 @@ class SoakRun {
     FaultInjector injector_;
     std::unique_ptr<WindowDriver> driver_;
     RunFigures figures_;
+    std::vector<MemoryReading> memory_;
     bool cancelRaised_ = false;
     std::vector<std::string> stepFaults_;
 };

@@ -66,7 +66,7 @@ using PcCopies = std::map<Fingerprint, int>;
 // The files in the working directory by their bytes; files that hold no camera's bytes (and
 // are no cancelled copy) are counted and named.
 PcCopies checkPcFiles(const Ledger& ledger, const Sandbox& sandbox,
-                                   const std::set<std::string>& partialFiles, Figures& figures) {
+                      const std::set<std::string>& partialFiles, Figures& figures) {
     std::set<Fingerprint> made;
     for (const MadeEntry& entry : ledger.made())
         made.insert({entry.size, entry.hash});

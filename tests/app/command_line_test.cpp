@@ -1,6 +1,7 @@
 // The command line: --help and --version answered before any window, the toolkit's own
 // arguments left alone, unknown ones refused once the toolkit has taken its own; the session's
-// folder and name template for the run, refused with the reason when they cannot be used.
+// folder and name template for the run, refused with the reason when they cannot be used; the
+// remote API's address from --api and --headless, loopback unless remote clients are allowed.
 #include "command_line.h"
 #include "heron/module_loader.h"
 #include "platform/standard_output.h"
@@ -44,6 +45,8 @@ class CommandLineTest : public QObject {
     void helpNamesOptionsModuleSearchAndSimulatedCameras();
     void sessionOptions_data();
     void sessionOptions();
+    void apiOptions_data();
+    void apiOptions();
 
   private:
     std::string standardOutput_;
@@ -119,7 +122,8 @@ void CommandLineTest::helpNamesOptionsModuleSearchAndSimulatedCameras() {
     const QString help = CommandLine().helpText();
     QVERIFY2(help.startsWith(QStringLiteral("Usage: camera-remote [options]\n")), qPrintable(help));
     for (const char* option :
-         {"-h, --help", "-v, --version", "--folder <DIR>", "--name-template <TEMPLATE>"})
+         {"-h, --help", "-v, --version", "--folder <DIR>", "--name-template <TEMPLATE>",
+          "--api <[ADDRESS:]PORT>", "--headless", "--api-allow-remote"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(help.contains(QStringLiteral("working directory first, then in %1;\n  a module in the "
                                          "working directory wins.")
@@ -190,6 +194,50 @@ void CommandLineTest::sessionOptions() {
     QCOMPARE(session.nameTemplate ? QString::fromStdString(session.nameTemplate->text())
                                   : QStringLiteral("-"),
              nameTemplate);
+}
+
+void CommandLineTest::apiOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("address"); // ADDRESS:PORT, "-": no API
+    QTest::addColumn<QString>("error");   // standard error
+    const QString warning = QStringLiteral(
+        "camera-remote: warning: the remote API answers other machines on %1; whoever has its "
+        "token controls the cameras\n");
+    QTest::newRow("none") << QStringList{} << "-" << QString();
+    QTest::newRow("headless") << QStringList{"--headless"} << "127.0.0.1:8765" << QString();
+    QTest::newRow("headless on a port")
+        << QStringList{"--headless", "--api", "9000"} << "127.0.0.1:9000" << QString();
+    QTest::newRow("beside the window")
+        << QStringList{"--api", "[::1]:9000"} << "::1:9000" << QString();
+    QTest::newRow("headless for other machines")
+        << QStringList{"--headless", "--api-allow-remote"} << "0.0.0.0:8765"
+        << warning.arg(QStringLiteral("0.0.0.0"));
+    QTest::newRow("other machines allowed")
+        << QStringList{"--api", "192.0.2.5:9000", "--api-allow-remote"} << "192.0.2.5:9000"
+        << warning.arg(QStringLiteral("192.0.2.5"));
+    QTest::newRow("other machines not allowed")
+        << QStringList{"--api", "192.0.2.5:9000"} << "-"
+        << "camera-remote: --api refused: '192.0.2.5' is reachable from other machines: add "
+           "--api-allow-remote\n";
+    QTest::newRow("no port") << QStringList{"--api", "127.0.0.1"} << "-"
+                             << "camera-remote: --api refused: '127.0.0.1' is not "
+                                "[ADDRESS:]PORT\n";
+}
+
+void CommandLineTest::apiOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, address);
+    QFETCH(QString, error);
+    CommandLine commandLine;
+    QVERIFY(!commandLine.rejectUnknownArguments(QStringList{"camera-remote"} + arguments));
+    std::optional<remote::ApiAddress> api;
+    const std::optional<int> exitCode = commandLine.readApiAddress(api);
+    QCOMPARE(QString::fromStdString(standardError_), error);
+    QCOMPARE(exitCode,
+             error.contains(QLatin1String("refused")) ? std::optional<int>(1) : std::nullopt);
+    QCOMPARE(api ? QStringLiteral("%1:%2").arg(api->address.toString()).arg(api->port)
+                 : QStringLiteral("-"),
+             address);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -1,8 +1,10 @@
 // Shots: the items they make, where they are kept, and what they hold.
 #include "capture_support.h"
+#include "sim_media/bytes.h"
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 using namespace heron_test;
 
@@ -12,6 +14,13 @@ using CaptureTest = CaptureFixture;
 
 bool hasText(const std::vector<unsigned char>& bytes, const std::string& text) {
     return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+// What a block of that length takes: whole pages when it lies on pages of its own.
+uint64_t blockSize(uint64_t length) {
+    const auto page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    const bool ownPages = sim_media::kOwnPages && length >= sim_media::kOwnPagesFrom;
+    return ownPages ? (length + page - 1) / page * page : length;
 }
 
 TEST_F(CaptureTest, AShotMakesOneJpegItemAnnouncedAndListed) {
@@ -111,6 +120,29 @@ TEST_F(CaptureTest, RemovingAnItemDeletesItAndReportsTheRemoval) {
               HMD_ERR_INVALID_OBJECT);
     EXPECT_EQ(run(item, HMD_CMD_CAP_SET, kCapability_EventProc, HMD_DATA_NONE, 0), HMD_OK)
         << "an open object of a removed item still clears its procedures";
+}
+
+// An item's file and its shot's thumbnail take memory that is counted while the camera keeps
+// the item and given back when the item is removed; the camera's last picture stays until the
+// next shot. A shot first, so that the camera's rendering buffers have grown and its last
+// picture is a small one.
+TEST_F(CaptureTest, AnItemsMemoryIsCountedUntilItIsRemoved) {
+    constexpr uint64_t kPicture = 3'000'000;
+    constexpr uint64_t kSmallPicture = 3000;
+    control().setPictureSize(kSmallPicture);
+    std::vector<uint32_t> made = shoot(1);
+    ASSERT_EQ(run(open(source, made[0]), HMD_CMD_CAP_START, kCapability_Remove), HMD_OK);
+    const uint64_t before = control().memoryHeld();
+    const uint64_t largeForSmall = blockSize(kPicture) - blockSize(kSmallPicture);
+    control().setPictureSize(kPicture);
+    made = shoot(1);
+    EXPECT_GT(control().memoryHeld() - before, largeForSmall) << "the file and a thumbnail";
+    ASSERT_EQ(run(open(source, made[0]), HMD_CMD_CAP_START, kCapability_Remove), HMD_OK);
+    EXPECT_EQ(control().memoryHeld() - before, largeForSmall) << "the last picture";
+    control().setPictureSize(kSmallPicture);
+    made = shoot(1);
+    ASSERT_EQ(run(open(source, made[0]), HMD_CMD_CAP_START, kCapability_Remove), HMD_OK);
+    EXPECT_EQ(control().memoryHeld(), before) << "the next shot's small picture only";
 }
 
 } // namespace

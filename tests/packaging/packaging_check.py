@@ -3,7 +3,8 @@
 Usage: packaging_check.py (install | deb | validate) --build DIR --prefix PREFIX --libdir LIBDIR
                           --version VERSION --app-id ID
   install   installs the build into a temporary root (DESTDIR) and runs the installed program
-            from another folder: --version, --help, and a start on the simulated cameras
+            from another folder: --version, --help, and a start on the simulated cameras as
+            the desktop entry starts it
   deb       makes the package with cpack, reads its contents and dependencies, unpacks it and
             runs the unpacked program's --version
   validate  runs desktop-file-validate and appstreamcli on the desktop entry and the metainfo
@@ -124,34 +125,40 @@ def check_help_and_manual(program, prefix_root, folder, options):
     manual = gzip.decompress((prefix_root / "share/man/man1/camera-remote.1.gz").read_bytes())
     manual = manual.decode().replace("\\-", "-")
     check(f"{module_folder}/heron.hmd" in manual, "the manual page does not name the module")
-    options_listed = re.findall(r"^\s+((?:-\w, )?--[\w-]+)", help_text, re.MULTILINE)
+    options_listed = re.findall(r"^\s+((?:-\w, )?--[\w-]+)( <\w+>)?", help_text, re.MULTILINE)
     variables = re.findall(r"^  ([A-Z][A-Z_]+_SIM_[A-Z_]+) ", help_text, re.MULTILINE)
     check(options_listed and variables, f"--help lists no options or variables:\n{help_text}")
-    for option in options_listed:
+    for option, argument in options_listed:
         if ", " in option:
             short, long = option.split(", ")
             check(f'.BR {short} ", " {long}' in manual, f"the manual page lacks {option}")
         else:
-            check(f".BI {option} " in manual, f"the manual page lacks {option}")
+            check(re.search(rf"^\.BI? {option}\s", manual, re.MULTILINE) is not None,
+                  f"the manual page lacks {option}")
     for variable in variables:
         check(f".B {variable}\n" in manual, f"the manual page lacks {variable}")
 
 
-def desktop_entry_program(prefix_root, options):
+def desktop_entry_command(prefix_root, options):
+    """The program the desktop entry starts, and its arguments."""
     entry = (prefix_root / f"share/applications/{options.app_id}.desktop").read_text()
-    command = re.search(r"^Exec=(\S+)", entry, re.MULTILINE).group(1)
-    return prefix_root / "bin" / command
+    command = re.search(r"^Exec=(.*)$", entry, re.MULTILINE).group(1).split()
+    return prefix_root / "bin" / command[0], command[1:]
 
 
-def check_starts_on_simulated_cameras(program, folder):
-    """Started as the desktop starts it (no terminal, another working directory), the program
-    finds the simulated Kestrel camera; it is ended once it has counted the cameras."""
+def check_starts_on_simulated_cameras(program, arguments, folder):
+    """Started as the desktop starts it (its entry's arguments, no terminal, the home folder as
+    working directory), the program finds the simulated Kestrel camera and makes its pictures
+    folder; it is ended once it has counted the cameras."""
+    home = Path(folder) / "home"
+    home.mkdir()
     env = program_environment()
-    env.update(QT_QPA_PLATFORM="offscreen", KESTREL_SIM_CAMERAS="1", KESTREL_SIM_TIME_FACTOR="0")
+    env.update(QT_QPA_PLATFORM="offscreen", KESTREL_SIM_CAMERAS="1", KESTREL_SIM_TIME_FACTOR="0",
+               HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
     errors = Path(folder) / "stderr.txt"
     with open(errors, "wb") as err:
-        process = subprocess.Popen([str(program)], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=err)
+        process = subprocess.Popen([str(program), *arguments], cwd=home, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
     try:
         deadline = time.monotonic() + START_TIMEOUT
         while not CAMERA_COUNT_LINE.search(errors.read_text(errors="replace")):
@@ -161,6 +168,8 @@ def check_starts_on_simulated_cameras(program, folder):
                   f"the installed program did not count the cameras within {START_TIMEOUT} s")
             time.sleep(0.05)
         check(process.poll() is None, "the installed program ended after counting the cameras")
+        check((home / "Pictures" / "Camera Remote Control").is_dir(),
+              f"started as {[program.name, *arguments]}, the program made no pictures folder")
     finally:
         if process.poll() is None:
             process.send_signal(signal.SIGTERM)
@@ -177,15 +186,16 @@ def check_install(options):
         prefix_root = root / options.prefix.lstrip("/")
         check_file_list(installed_files(prefix_root), options)
         check_icon_sizes(prefix_root)
-        program = desktop_entry_program(prefix_root, options)
+        program, arguments = desktop_entry_command(prefix_root, options)
         check(program == prefix_root / "bin/camera-remote", f"the desktop entry starts {program}")
+        check(arguments == ["--desktop"], f"the desktop entry passes {arguments}")
         elsewhere = Path(temp) / "elsewhere"
         elsewhere.mkdir()
         version = run_program(program, ["--version"], elsewhere)
         check(version == f"camera-remote {options.version}\n", f"--version said {version!r}")
         check_private_libraries_resolve(program, prefix_root, options)
         check_help_and_manual(program, prefix_root, elsewhere, options)
-        check_starts_on_simulated_cameras(program, elsewhere)
+        check_starts_on_simulated_cameras(program, arguments, elsewhere)
 
 
 def check_deb(options):

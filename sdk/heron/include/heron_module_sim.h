@@ -159,6 +159,9 @@ class Control {
     // holds it or not; and whether it still holds the item of that id.
     virtual std::vector<MadeFile> madeFiles() = 0;
     virtual bool holdsItem(uint32_t id) = 0;
+    // Memory that the cameras' pictures, movies and frames take in this process now, in bytes
+    // (whole pages for the large ones): items, thumbnails, last pictures, live-view frames.
+    virtual uint64_t memoryHeld() = 0;
     // An item placed on the camera as if shot earlier, announced at the next poll; its id.
     virtual uint32_t addItem(uint32_t kinds, uint32_t fileType, bool inMemory,
                              const std::vector<unsigned char>& bytes) = 0;

@@ -4,6 +4,7 @@
 #include "lens_controls.h"
 #include "live_view.h"
 #include "module_state.h"
+#include "sim_media/bytes.h"
 #include "sim_media/scene_layout.h"
 #include "stored_items.h"
 
@@ -119,11 +120,11 @@ class ControlImpl final : public heron_sim::Control {
 
     std::vector<heron_sim::Item> items() override;
     std::vector<unsigned char> lastPictureBytes() override {
-        const sim_media::SharedBytes& picture = firstCamera().lastPicture;
-        return picture == nullptr ? std::vector<unsigned char>() : *picture;
+        return sim_media::plainCopy(firstCamera().lastPicture.get());
     }
     std::vector<heron_sim::MadeFile> madeFiles() override;
     bool holdsItem(uint32_t id) override { return firstCamera().findItem(id) != nullptr; }
+    uint64_t memoryHeld() override { return sim_media::blockBytesInUse(); }
     uint32_t addItem(uint32_t kinds, uint32_t fileType, bool inMemory,
                      const std::vector<unsigned char>& bytes) override;
     void setNextItemKinds(uint32_t kinds) override { firstCamera().capture.nextKinds = kinds; }
@@ -234,11 +235,10 @@ int64_t ControlImpl::capabilityValue(uint32_t capability) {
 std::vector<heron_sim::Item> ControlImpl::items() {
     std::vector<heron_sim::Item> held;
     for (const StoredItem& item : firstCamera().items) {
-        std::vector<unsigned char> bytes;
-        if (item.movie != nullptr)
-            bytes = item.movie->all();
-        else if (item.bytes != nullptr)
-            bytes = *item.bytes;
+        const sim_media::Bytes movie =
+            item.movie != nullptr ? item.movie->all() : sim_media::Bytes();
+        std::vector<unsigned char> bytes =
+            sim_media::plainCopy(item.movie != nullptr ? &movie : item.bytes.get());
         held.push_back(
             heron_sim::Item{item.id, item.kinds, item.fileType, item.inMemory, std::move(bytes)});
     }
@@ -270,10 +270,11 @@ uint32_t ControlImpl::addItem(uint32_t kinds, uint32_t fileType, bool inMemory,
     item.fileType = fileType;
     item.inMemory = inMemory;
     item.name = addedItemName(camera, kinds, fileType);
+    sim_media::Bytes kept(bytes.begin(), bytes.end());
     if ((kinds & HMD_DATA_KIND_MOVIE) != 0)
-        item.movie = std::make_shared<const MovieContent>(bytes, bytes.size());
+        item.movie = std::make_shared<const MovieContent>(std::move(kept), bytes.size());
     else
-        item.bytes = std::make_shared<const sim_media::Bytes>(bytes);
+        item.bytes = std::make_shared<const sim_media::Bytes>(std::move(kept));
     return storeItem(0, std::move(item));
 }
 

@@ -87,6 +87,9 @@ std::vector<std::string> cardFileNames();
 std::vector<std::string> bufferFileNames();
 // Bytes of every item the camera holds, on its card and in its buffer.
 uint64_t heldBytes();
+// Memory that the cameras' pictures, movies and frames take in this process now, in bytes
+// (whole pages for the large ones): cards, buffers, last pictures, live-view frames.
+uint64_t memoryHeld();
 // The bytes of the card item of that name (the first one if several share it); empty if none.
 std::vector<unsigned char> cardFileBytes(const std::string& name);
 // Every file the first camera made since the last reset, oldest first, whether it still holds

@@ -2,15 +2,16 @@
 // buffer for the PC until the PC completes their download.
 #pragma once
 
+#include "sim_media/bytes.h"
+
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace kestrel_sdk {
 
-using Bytes = std::vector<unsigned char>;
-using SharedBytes = std::shared_ptr<const Bytes>;
+using sim_media::Bytes;
+using sim_media::SharedBytes;
 
 // Image formats as coded in the image-quality property; movies get their own code.
 enum ItemFormat : uint32_t {

@@ -6,6 +6,7 @@
 #include "kcsdk_sim.h"
 #include "media.h"
 #include "sdk_state.h"
+#include "sim_media/bytes.h"
 
 #include <algorithm>
 
@@ -127,8 +128,7 @@ void setPictureSize(uint64_t bytes) {
 }
 
 std::vector<unsigned char> lastPictureBytes() {
-    const SharedBytes& picture = firstCamera().lastPicture;
-    return picture == nullptr ? std::vector<unsigned char>() : *picture;
+    return sim_media::plainCopy(firstCamera().lastPicture.get());
 }
 
 std::vector<std::string> cardFileNames() {
@@ -143,9 +143,13 @@ uint64_t heldBytes() {
     return firstCamera().card.heldBytes();
 }
 
+uint64_t memoryHeld() {
+    return sim_media::blockBytesInUse();
+}
+
 std::vector<unsigned char> cardFileBytes(const std::string& name) {
     const CardItem* item = firstCamera().card.findByName(name);
-    return item == nullptr ? std::vector<unsigned char>() : *item->data;
+    return sim_media::plainCopy(item == nullptr ? nullptr : item->data.get());
 }
 
 std::vector<MadeFile> madeFiles() {

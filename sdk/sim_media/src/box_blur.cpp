@@ -1,6 +1,7 @@
 #include "box_blur.h"
 
 #include "picture_scaling.h"
+#include "sim_media/bytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,14 +30,16 @@ constexpr int kStripRows = 16;
 // is about this many pixels.
 constexpr double kShrunkRadius = 3;
 
+using Sums = std::vector<uint32_t, BlockAllocator<uint32_t>>;
+
 // Working memory kept from one blur to the next on the thread, so that blurring a frame
 // allocates nothing once the buffers have grown.
 struct Scratch {
-    std::vector<uint8_t> picture;
-    std::vector<uint8_t> columns;
-    std::vector<uint8_t> averages;
-    std::vector<uint32_t> sums;
-    std::vector<uint8_t> shrunk;
+    Bytes picture;
+    Bytes columns;
+    Bytes averages;
+    Sums sums;
+    Bytes shrunk;
 };
 
 Scratch& scratch() {
@@ -74,7 +77,7 @@ void step(uint8_t* __restrict target, uint32_t* __restrict sums, const uint8_t* 
 // i, the caller repeats the ends), target(i) where the average at i goes.
 template <class Source, class Target>
 void slide(int count, size_t lanes, const BoxWeights& box, Source source, Target target,
-           std::vector<uint32_t>& sums) {
+           Sums& sums) {
     sums.assign(lanes, 0);
     for (int position = -box.whole; position <= box.whole; ++position) {
         const uint8_t* pixels = source(position);
@@ -92,9 +95,9 @@ template <size_t pixelBytes>
 void blurAcross(uint8_t* pixels, int width, int height, const BoxWeights& box) {
     const int pad = box.whole + 1;
     const size_t rowBytes = pixelBytes * width;
-    std::vector<uint8_t>& columns = scratch().columns;
-    std::vector<uint8_t>& averages = scratch().averages;
-    std::vector<uint32_t>& sums = scratch().sums;
+    Bytes& columns = scratch().columns;
+    Bytes& averages = scratch().averages;
+    Sums& sums = scratch().sums;
     for (int top = 0; top < height; top += kStripRows) {
         const int rows = std::min(kStripRows, height - top);
         const size_t lanes = pixelBytes * rows;
@@ -121,9 +124,9 @@ void blurAcross(uint8_t* pixels, int width, int height, const BoxWeights& box) {
 // Down: every column at once, from a copy of the picture.
 void blurDown(uint8_t* pixels, int width, int height, int channels, const BoxWeights& box) {
     const size_t rowBytes = static_cast<size_t>(width) * channels;
-    std::vector<uint8_t>& source = scratch().picture;
+    Bytes& source = scratch().picture;
     source.assign(pixels, pixels + rowBytes * height);
-    std::vector<uint32_t>& sums = scratch().sums;
+    Sums& sums = scratch().sums;
     slide(
         height, rowBytes, box,
         [&](int y) { return source.data() + rowBytes * std::clamp(y, 0, height - 1); },
@@ -149,7 +152,7 @@ void boxBlur(uint8_t* pixels, int width, int height, int channels, double radius
         exactBlur(pixels, width, height, channels, radius);
         return;
     }
-    std::vector<uint8_t>& small = scratch().shrunk;
+    Bytes& small = scratch().shrunk;
     shrinkPicture(pixels, width, height, channels, factor, small);
     exactBlur(small.data(), shrunkSide(width, factor), shrunkSide(height, factor), channels,
               std::max(radius / factor - 0.5, 0.0));

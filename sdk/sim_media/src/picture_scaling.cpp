@@ -44,7 +44,7 @@ int shrunkSide(int side, int factor) {
 }
 
 void shrinkPicture(const uint8_t* pixels, int width, int height, int channels, int factor,
-                   std::vector<uint8_t>& small) {
+                   Bytes& small) {
     const int smallWidth = shrunkSide(width, factor);
     const int smallHeight = shrunkSide(height, factor);
     const size_t rowBytes = static_cast<size_t>(width) * channels;
@@ -76,8 +76,8 @@ void shrinkPicture(const uint8_t* pixels, int width, int height, int channels, i
 
 // Across first, on the few rows of the small picture; then each row of the large picture is
 // one blend of two of those wide rows, which the compiler vectorises.
-void enlargePicture(const std::vector<uint8_t>& small, int factor, uint8_t* pixels, int width,
-                    int height, int channels) {
+void enlargePicture(const Bytes& small, int factor, uint8_t* pixels, int width, int height,
+                    int channels) {
     const int smallWidth = shrunkSide(width, factor);
     const int smallHeight = shrunkSide(height, factor);
     const size_t smallRow = static_cast<size_t>(smallWidth) * channels;

@@ -3,8 +3,9 @@
 // centres: how a large blur is done at a fraction of the cost.
 #pragma once
 
+#include "sim_media/bytes.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace sim_media {
 
@@ -13,9 +14,9 @@ int shrunkSide(int side, int factor);
 
 // small receives the picture shrunk by factor, shrunkSide(width) x shrunkSide(height).
 void shrinkPicture(const uint8_t* pixels, int width, int height, int channels, int factor,
-                   std::vector<uint8_t>& small);
+                   Bytes& small);
 // Fills the width x height picture from small, its shrunk form by factor.
-void enlargePicture(const std::vector<uint8_t>& small, int factor, uint8_t* pixels, int width,
-                    int height, int channels);
+void enlargePicture(const Bytes& small, int factor, uint8_t* pixels, int width, int height,
+                    int channels);
 
 } // namespace sim_media

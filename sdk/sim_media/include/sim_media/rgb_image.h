@@ -1,6 +1,8 @@
 // An 8-bit RGB picture in memory with the few drawing operations the camera's scenes need.
 #pragma once
 
+#include "sim_media/bytes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ class RgbImage {
   private:
     int width_;
     int height_;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t, BlockAllocator<uint8_t>> pixels_;
 };
 
 } // namespace sim_media

@@ -2,11 +2,11 @@
 // offset in the output picture, so a small object needs only a small layer.
 #pragma once
 
+#include "sim_media/bytes.h"
 #include "sim_media/rgb_image.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace sim_media {
 
@@ -41,7 +41,7 @@ class RgbaLayer {
     int top_;
     int width_;
     int height_;
-    std::vector<uint8_t> pixels_;
+    Bytes pixels_;
 };
 
 } // namespace sim_media
