@@ -2,6 +2,7 @@
 standard output and standard error (the debug output) captured in files that tests poll."""
 
 import os
+import shutil
 import signal
 import subprocess
 from pathlib import Path
@@ -19,8 +20,11 @@ class ProgramRun:
         env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
         env.update(DISPLAY=display_name, QT_QPA_PLATFORM="xcb", KESTREL_SIM_TIME_FACTOR="0")
         env.update(camera_env)
-        # Remembered settings of the run's own, never the user's (a session folder, say).
-        env["XDG_CONFIG_HOME"] = str(Path(log_dir) / f"{name}.config")
+        # Remembered settings of the run's own, never the user's (a session folder, say), and
+        # never an earlier run's (the camera it left active, say).
+        config = Path(log_dir) / f"{name}.config"
+        shutil.rmtree(config, ignore_errors=True)
+        env["XDG_CONFIG_HOME"] = str(config)
         env["LSAN_OPTIONS"] = ":".join(
             filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LEAK_SUPPRESSIONS}",
                           "print_suppressions=0"]))
