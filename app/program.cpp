@@ -30,6 +30,7 @@ int runProgram(QApplication& application, ProgramSettings& settings, naming::Ses
             return;
         }
         mainWindow->session().begin(&settings, std::move(session));
+        mainWindow->rememberSequencesIn(&settings);
         mainWindow->restoreState(rememberedWindowState(settings));
         // The server goes before the window and its command layer.
         std::unique_ptr<remote::ApiServer> server;

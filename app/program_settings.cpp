@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <cmath>
 
 namespace {
 
@@ -83,6 +84,20 @@ std::optional<int> ProgramSettings::number(const QString& group, const QString& 
         return std::nullopt;
     }
     return number;
+}
+
+std::optional<double> ProgramSettings::decimal(const QString& group, const QString& key) const {
+    const QVariant stored = value(group, key);
+    if (!stored.isValid())
+        return std::nullopt;
+    bool isNumber = false;
+    const double number = stored.typeId() == QMetaType::QString
+                              ? stored.toString().toDouble(&isNumber)
+                              : stored.toDouble(&isNumber);
+    if (isNumber && std::isfinite(number))
+        return number;
+    ignored(keyOf(group, key), "not a number");
+    return std::nullopt;
 }
 
 void ProgramSettings::setValue(const QString& group, const QString& key, const QVariant& value) {

@@ -30,6 +30,8 @@ class ProgramSettings {
     // out of that range (then with a debug line).
     std::optional<int> number(const QString& group, const QString& key, int lowest,
                               int highest) const;
+    // A finite number, as written by setValue or typed as decimal text.
+    std::optional<double> decimal(const QString& group, const QString& key) const;
 
     void setValue(const QString& group, const QString& key, const QVariant& value);
     // Writes what was set to the file.

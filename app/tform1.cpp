@@ -244,6 +244,8 @@ void TForm1::connectHandlers() {
     connectList(ui->White_Balance, &TForm1::White_BalanceChange);
     connectList(ui->LiveAFMain, &TForm1::LiveAFMainChange);
     connectList(ui->LiveAFSub, &TForm1::LiveAFSubChange);
+    connectList(ui->Exposure, &TForm1::ExposureChange);
+    connect(ui->Sequence, &QAbstractButton::clicked, this, [this] { SequenceClick(); });
 }
 
 // The command keys; each button's tool tip names its key.

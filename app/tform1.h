@@ -22,6 +22,8 @@
 class MainWindowShortcuts;
 class QComboBox;
 class QTimer;
+class ProgramSettings;
+class SequenceDialog;
 class SessionPanel;
 struct WindowState;
 
@@ -86,11 +88,16 @@ class TForm1 : public QWidget, private control::WindowHost {
     void White_BalanceChange();
     void LiveAFMainChange();
     void LiveAFSubChange();
+    void ExposureChange();
     void KestrelClick();
     void HeronClick();
     void fillIsoAndQualityLists();
     void fillKestrelLists();
     void fillHeronLists();
+    // Sequences: the "Sequence" dialog, made at its first opening.
+    void SequenceClick();
+    // Where the "Sequence" dialog remembers its values (none: nowhere); before its opening.
+    void rememberSequencesIn(ProgramSettings* settings) { sequenceSettings_ = settings; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,6 +148,8 @@ class TForm1 : public QWidget, private control::WindowHost {
     QElapsedTimer stopwatch;
     AnchorLayout anchors;
     std::unique_ptr<control::CameraControl> control_;
+    SequenceDialog* sequenceDialog_ = nullptr;
+    ProgramSettings* sequenceSettings_ = nullptr;
     // A live-view frame loop runs (a click's or one asked for elsewhere).
     bool liveViewLoopRunning_ = false;
     SessionPanel* sessionPanel;

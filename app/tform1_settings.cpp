@@ -58,6 +58,10 @@ void TForm1::LiveAFSubChange() {
     control_->select(Setting::AfArea, ui->LiveAFSub->currentIndex());
 }
 
+void TForm1::ExposureChange() {
+    control_->select(Setting::Exposure, ui->Exposure->currentIndex());
+}
+
 void TForm1::fillIsoAndQualityLists() {
     fillList(ui->ISO, control_->choices(Setting::Iso), false);
     fillList(ui->CompLevel, control_->choices(Setting::Quality), true);
@@ -66,6 +70,7 @@ void TForm1::fillIsoAndQualityLists() {
 void TForm1::fillKestrelLists() {
     fillList(ui->White_Balance, control_->choices(Setting::WhiteBalance), true);
     fillList(ui->LiveAFMain, control_->choices(Setting::AfMode), true);
+    fillList(ui->Exposure, control_->choices(Setting::Exposure), false);
 }
 
 void TForm1::fillHeronLists() {
@@ -73,6 +78,7 @@ void TForm1::fillHeronLists() {
     fillList(ui->White_Balance, control_->choices(Setting::WhiteBalance), true);
     fillList(ui->LiveAFMain, control_->choices(Setting::AfMode), true);
     fillList(ui->LiveAFSub, control_->choices(Setting::AfArea), true);
+    fillList(ui->Exposure, control_->choices(Setting::Exposure), false);
 }
 
 QComboBox* TForm1::settingList(Setting setting) const {
@@ -89,6 +95,8 @@ QComboBox* TForm1::settingList(Setting setting) const {
         return ui->LiveAFMain;
     case Setting::AfArea:
         return ui->LiveAFSub;
+    case Setting::Exposure:
+        return ui->Exposure;
     }
     return nullptr;
 }

@@ -62,6 +62,7 @@ char* Camera::getCameraName() {
 
 CAMERA_FORWARD_VOID(takePicture)
 CAMERA_FORWARD_VOID(takePictureToFile)
+CAMERA_FORWARD_VOID(takePictureToCard)
 CAMERA_FORWARD_VOID(liveViewOn)
 CAMERA_FORWARD_VOID(liveViewOff)
 CAMERA_FORWARD_VOID(getLiveViewImage)
@@ -73,6 +74,8 @@ CAMERA_FORWARD_VOID(listQuality)
 CAMERA_FORWARD_POSITION(setIso)
 CAMERA_FORWARD_POSITION(setQuality)
 CAMERA_FORWARD_POSITION(setWhiteBalance)
+CAMERA_FORWARD_VOID(listExposure)
+CAMERA_FORWARD_POSITION(setExposure)
 
 int32_t Camera::batteryLevel() {
     if (heronActive)
@@ -97,6 +100,26 @@ CAMERA_ACCESSOR(getQualityCount, int32_t, qualityCount)
 CAMERA_ACCESSOR(getQualityIndex, int32_t, qualityCurrent)
 CAMERA_ACCESSOR(getLiveViewBuffer, unsigned char*, liveViewFrame)
 CAMERA_ACCESSOR(getLiveViewSize, int32_t, liveViewFrameLength)
+CAMERA_ACCESSOR(getExposureCount, int32_t, exposureCount)
+CAMERA_ACCESSOR(getExposureIndex, int32_t, exposureCurrent)
+
+int32_t Camera::getExposureStep(int32_t position) {
+    if (position < 0 || position >= getExposureCount())
+        return 0;
+    if (heronActive)
+        return HeronCamera::exposureSteps[position];
+    if (kestrelActive)
+        return KestrelCamera::exposureDesc.values[position];
+    return 0;
+}
+
+bool Camera::getShutterBusy() {
+    if (heronActive)
+        return HeronCamera::shutterResult == HMD_ERR_BUSY;
+    if (kestrelActive)
+        return KestrelCamera::shutterResult == KCS_ERR_DEVICE_BUSY;
+    return false;
+}
 
 int32_t Camera::getCaptureResult() {
     if (kestrelActive)

@@ -20,6 +20,7 @@ class Camera : public KestrelCamera, public HeronCamera {
 
     void takePicture();
     void takePictureToFile();
+    void takePictureToCard();
     void liveViewOn();
     void liveViewOff();
     void getLiveViewImage();
@@ -31,6 +32,8 @@ class Camera : public KestrelCamera, public HeronCamera {
     void listQuality();
     void setQuality(int32_t position);
     void setWhiteBalance(int32_t position);
+    void listExposure();
+    void setExposure(int32_t position);
     int32_t batteryLevel();
     // Both drivers write their files into the namer's session; it must outlive the camera.
     void useFileNamer(naming::FileNamer& namer);
@@ -39,7 +42,14 @@ class Camera : public KestrelCamera, public HeronCamera {
     int32_t getIsoIndex();
     int32_t getQualityCount();
     int32_t getQualityIndex();
+    int32_t getExposureCount();
+    // 1-based; 0 when the camera's compensation is not among its steps.
+    int32_t getExposureIndex();
+    // The step at a 0-based position in thirds of an EV, 0 outside the list.
+    int32_t getExposureStep(int32_t position);
     int32_t getCaptureResult();
+    // The camera refused the last shot because it could not shoot then (recording, say).
+    bool getShutterBusy();
     int32_t getTransferDone();
     // The expected transfer failed: nothing arrived on the PC and the camera keeps the item.
     int32_t getTransferFailed();

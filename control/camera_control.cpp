@@ -6,9 +6,12 @@
 #include "camera/camera.h"
 #include "camera_globals.h"
 #include "driver_text.h"
+#include "control_sequence_camera.h"
 #include "frame_loop.h"
 #include "platform/message_loop.h"
+#include "sequence_engine.h"
 #include "state/shared_state.h"
+#include "timer_sequence_clock.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -24,7 +27,9 @@ CameraControl* currentControl = nullptr;
 
 CameraControl::CameraControl(QObject* parent)
     : QObject(parent), lifetime_(&CameraControl::destroyCamera),
-      commands_([this] { commandsEnded(); }), frameLoop_(new FrameLoop(*this)) {
+      commands_([this] { commandsEnded(); }), frameLoop_(new FrameLoop(*this)),
+      sequence_(new SequenceEngine(std::make_unique<TimerSequenceClock>(),
+                                   std::make_unique<ControlSequenceCamera>(*this), this)) {
     qRegisterMetaType<SavedFile>();
     qRegisterMetaType<CommandResult>();
     currentControl = this;
@@ -39,7 +44,10 @@ CameraControl::CameraControl(QObject* parent)
     };
 }
 
+// A sequence's compensation not yet put back goes back before the camera goes.
 CameraControl::~CameraControl() {
+    sequence_->programClosed();
+    delete sequence_;
     lifetime_.destroy();
     if (currentControl == this)
         currentControl = nullptr;
@@ -83,6 +91,7 @@ void CameraControl::close() {
         }
     }
     lifetime_.close();
+    sequence_->programClosed();
 }
 
 int CameraControl::cameraCount() const {

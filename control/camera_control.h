@@ -3,6 +3,8 @@
 // remote API and sequences, telling what happens through Qt signals (the window shows a result
 // from these signals, whoever asked for the command).
 //
+// Sequences (sequence()) use the guarded requests like any other caller.
+//
 // Two ways in. The operations (takePicture, stopMovie, ...) block in the drivers' nested waits
 // as the window's handlers always have, so another operation may run inside a wait. The
 // guarded requests (request, requestSetting, requestSwitch) are refused at once while another
@@ -24,6 +26,7 @@ namespace control {
 
 class BodyShotWatch;
 class FrameLoop;
+class SequenceEngine;
 class WindowHost;
 
 class CameraControl : public QObject {
@@ -75,6 +78,11 @@ class CameraControl : public QObject {
     // (nothing further once the program closes inside a wait).
     CommandResult takePicture();
     CommandResult takePictureToFile();
+    // A shot that stays on the camera card: no file on the PC.
+    CommandResult takePictureToCard();
+    // The active camera refused the last shot because it could not shoot then (a movie
+    // recording, say) rather than failing it.
+    bool lastShotRefusedBusy() const;
     CommandResult takeBoth();
     CommandResult autoFocus();
     void liveViewOn();
@@ -94,6 +102,14 @@ class CameraControl : public QObject {
     SettingChoices choices(Setting setting);
     // Sets the entry at position (as the window's list reports it, -1 for none).
     void select(Setting setting, int position);
+    // The active camera's exposure compensation steps, listed afresh.
+    ExposureSteps exposureSteps();
+    // Sets the step of thirds as a choice in the list would; false when the camera does not
+    // list it or does not have it in force afterwards.
+    bool setExposure(int thirds);
+    // The same while the program closes, as long as the camera is there: the last work before
+    // it goes (never inside a wait for a camera).
+    bool putBackExposure(int thirds);
     // Selects each setting's current entry, as the window's lists do when they fill (the
     // quality's files per shot follow): at start and after a switch without a window.
     void applyCurrentSettings();
@@ -106,6 +122,7 @@ class CameraControl : public QObject {
     CommandResult fetchBodyShots(Make make);
 
     // Guarded requests: Busy at once while a command runs or a camera wait dispatches.
+    bool refusesRequests() const;
     CommandResult request(Command which);
     CommandResult requestSetting(Setting setting, int position);
     // The entry of that name in the camera's list (Invalid when the list has none).
@@ -122,6 +139,9 @@ class CameraControl : public QObject {
     // Limits of live view and the movie asked for without a window.
     int movieTransferLimitMs = kMovieWaitLimitMs;
     int liveViewRetryMs = 33;
+
+    // Interval shooting and bracketing on the active camera.
+    SequenceEngine& sequence() { return *sequence_; }
 
     // The drivers' transfer progress (0 to 100).
     void reportTransferProgress(uint32_t percentage);
@@ -163,7 +183,6 @@ class CameraControl : public QObject {
     LiveViewFrame currentFrame() const;
     // A result of no camera work: a refusal, or a request with nothing left to do.
     CommandResult answer(Command which, CommandResult::Outcome outcome, const QString& text);
-    bool refusesNow() const;
     CommandResult requestLiveView(bool on);
     CommandResult requestMovie(bool start);
     CommandResult hostedResult(Command which, const std::function<void()>& run);
@@ -174,6 +193,7 @@ class CameraControl : public QObject {
     WindowHost* host_ = nullptr;
     FrameLoop* frameLoop_ = nullptr;
     BodyShotWatch* bodyShotWatch_ = nullptr;
+    SequenceEngine* sequence_ = nullptr;
     QStringList qualityNames_;
     int frameSubscribers_ = 0;
     bool idlePending_ = false;

@@ -1,4 +1,4 @@
-// The capture commands: "Take Picture", "To File", "Both" and "AF".
+// The capture commands: "Take Picture", "To File", a shot to the camera card, "Both" and "AF".
 #include "camera/camera.h"
 #include "camera_control.h"
 #include "camera_globals.h"
@@ -59,6 +59,25 @@ CommandResult CameraControl::takePicture() {
     if (filesBeside)
         addFiles(result, savedFiles(result.make, kSavedFileNameCount, sessionFolder()));
     return finish(result);
+}
+
+CommandResult CameraControl::takePictureToCard() {
+    const CameraUse use(lifetime_);
+    const RunningCommand command(commands_);
+    if (!use)
+        return closed(Command::TakePictureToCard);
+    CommandResult result = begin(Command::TakePictureToCard, activeMake());
+    theCamera->takePictureToCard();
+    if (!use)
+        return closed(result);
+    if (theCamera->getCaptureResult() == 0)
+        return fail(result, kCaptureError);
+    reportBattery();
+    return finish(result);
+}
+
+bool CameraControl::lastShotRefusedBusy() const {
+    return theCamera != nullptr && !lifetime_.destroyed() && theCamera->getShutterBusy();
 }
 
 CommandResult CameraControl::takePictureToFile() {

@@ -25,20 +25,22 @@ CommandResult CameraControl::answer(Command which, Outcome outcome, const QStrin
 
 // A command runs, or a wait for a camera dispatches only what keeps the windows painting (a
 // request that arrives then would start camera work inside that wait).
-bool CameraControl::refusesNow() const {
+bool CameraControl::refusesRequests() const {
     return busy() || platform::restrictedDispatchActive();
 }
 
 CommandResult CameraControl::request(Command which) {
     if (closing())
         return answer(which, Outcome::Closed, QStringLiteral("closing"));
-    if (refusesNow())
+    if (refusesRequests())
         return answer(which, Outcome::Busy, QStringLiteral("camera busy"));
     switch (which) {
     case Command::TakePicture:
         return takePicture();
     case Command::TakePictureToFile:
         return takePictureToFile();
+    case Command::TakePictureToCard:
+        return takePictureToCard();
     case Command::Both:
         if (cameraCount() != 2)
             return answer(which, Outcome::Invalid, QStringLiteral("two cameras needed"));
@@ -62,7 +64,7 @@ CommandResult CameraControl::request(Command which) {
 CommandResult CameraControl::requestSetting(Setting setting, int position) {
     if (closing())
         return answer(Command::ChangeSetting, Outcome::Closed, QStringLiteral("closing"));
-    if (refusesNow())
+    if (refusesRequests())
         return answer(Command::ChangeSetting, Outcome::Busy, QStringLiteral("camera busy"));
     if (!settingAvailable(setting))
         return answer(Command::ChangeSetting, Outcome::Invalid,
@@ -76,7 +78,7 @@ CommandResult CameraControl::requestSetting(Setting setting, int position) {
 CommandResult CameraControl::requestSettingValue(Setting setting, const QString& value) {
     if (closing())
         return answer(Command::ChangeSetting, Outcome::Closed, QStringLiteral("closing"));
-    if (refusesNow())
+    if (refusesRequests())
         return answer(Command::ChangeSetting, Outcome::Busy, QStringLiteral("camera busy"));
     if (!settingAvailable(setting))
         return answer(Command::ChangeSetting, Outcome::Invalid,
@@ -95,7 +97,7 @@ CommandResult CameraControl::requestSwitch(Make make) {
         return answer(Command::SwitchCamera, Outcome::Invalid, QStringLiteral("no such camera"));
     if (activeMake() == make)
         return answer(Command::SwitchCamera, Outcome::Done, QString());
-    if (refusesNow() || movieRecording())
+    if (refusesRequests() || movieRecording())
         return answer(Command::SwitchCamera, Outcome::Busy, QStringLiteral("camera busy"));
     switchCamera(make);
     if (host_ == nullptr)

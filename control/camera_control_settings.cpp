@@ -1,9 +1,11 @@
 // The settings: each list as the active camera gives it, a choice passed to the camera, and the
-// switch between a Kestrel and a Heron camera.
+// switch between a Kestrel and a Heron camera. The exposure compensation's steps are
+// camera_control_exposure.cpp's.
 #include "camera/camera.h"
 #include "camera_control.h"
 #include "camera_globals.h"
 #include "driver_text.h"
+#include "exposure_names.h"
 #include "heron/heron_tables.h"
 #include "kestrel/kestrel_state.h"
 #include "platform/debug_output.h"
@@ -106,6 +108,13 @@ SettingChoices afAreaChoices(HeronCamera& heron) {
         heron.afAreaCurrent);
 }
 
+SettingChoices exposureChoices(const ExposureSteps& steps) {
+    QStringList names;
+    for (int thirds : steps.thirds)
+        names << exposureName(thirds);
+    return choicesOf(names, steps.current);
+}
+
 } // namespace
 
 bool CameraControl::settingAvailable(Setting setting) const {
@@ -135,6 +144,8 @@ SettingChoices CameraControl::choices(Setting setting) {
         return afModeChoices(*theCamera);
     case Setting::AfArea:
         return afAreaChoices(*theCamera);
+    case Setting::Exposure:
+        return exposureChoices(exposureSteps());
     }
     return {};
 }
@@ -168,6 +179,9 @@ void CameraControl::select(Setting setting, int position) {
     case Setting::AfArea:
         if (theCamera->heronActive)
             theCamera->HeronCamera::setAfArea(position);
+        break;
+    case Setting::Exposure:
+        theCamera->setExposure(position);
         break;
     }
     emit settingSelected(setting, position);

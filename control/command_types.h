@@ -16,6 +16,7 @@ Q_NAMESPACE
 enum class Command {
     TakePicture,       // "Take Picture": the picture into memory
     TakePictureToFile, // "To File"
+    TakePictureToCard, // a shot that stays on the camera card
     Both,              // both cameras at once, each picture to a file
     AutoFocus,         // "AF"
     LiveViewOn,
@@ -33,7 +34,7 @@ enum class Make { None, Kestrel, Heron, Both };
 Q_ENUM_NS(Make)
 
 // The drop-down settings. ImageSize and AfArea exist for a Heron camera only.
-enum class Setting { Iso, Quality, ImageSize, WhiteBalance, AfMode, AfArea };
+enum class Setting { Iso, Quality, ImageSize, WhiteBalance, AfMode, AfArea, Exposure };
 Q_ENUM_NS(Setting)
 
 // A setting's entries as the camera lists them and the position of its current one (0-based;
@@ -41,6 +42,16 @@ Q_ENUM_NS(Setting)
 struct SettingChoices {
     QStringList names;
     int current = -1;
+};
+
+// The exposure compensation steps the active camera lists, in thirds of an EV, and the position
+// of the one in force (-1 for none).
+struct ExposureSteps {
+    QList<int> thirds;
+    int current = -1;
+
+    bool known() const { return current >= 0 && current < thirds.size(); }
+    int currentThirds() const { return known() ? thirds.at(current) : 0; }
 };
 
 // A file that a command wrote on the PC: its name relative to the working directory, its size

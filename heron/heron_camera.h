@@ -21,6 +21,7 @@
 constexpr int kHeronSettingNameCount = 50;
 constexpr int kHeronSettingNameLength = 400;
 constexpr int kHeronCameraNameLength = 84;
+constexpr int kHeronExposureStepCount = 50;
 
 // Where a message goes: the debug output or standard output.
 using Say = void (*)(const char* text);
@@ -40,6 +41,8 @@ class HeronCamera {
 
     void takePicture();
     void takePictureToFile();
+    // A shot that stays on the camera card: its pictures are waited for there, none fetched.
+    void takePictureToCard();
     void triggerCapture();
     void downloadCaptured();
     void liveViewOn();
@@ -87,6 +90,9 @@ class HeronCamera {
     void setAfMode(int32_t position);
     void listAfArea();
     void setAfArea(int32_t position);
+    // Exposure compensation: the steps in thirds of an EV into exposureSteps.
+    void listExposure();
+    void setExposure(int32_t position);
 
     RefObj* moduleRef = nullptr;
     RefObj* sourceRef = nullptr;
@@ -110,6 +116,12 @@ class HeronCamera {
     int32_t afModeCurrent = 0;
     int32_t afAreaCount = 3;
     int32_t afAreaCurrent = 0;
+    int32_t exposureSteps[kHeronExposureStepCount] = {};
+    int32_t exposureCount = 0;
+    int32_t exposureCurrent = 0;
+    // The camera's immediate answer to the last shot's shutter (HMD_ERR_BUSY while it cannot
+    // shoot, a movie recording say).
+    int32_t shutterResult = HMD_OK;
 
     // Longest time a capture waits for the camera to report each picture of its shot, and a
     // movie stop for the camera to report the movie.
@@ -121,7 +133,8 @@ class HeronCamera {
     // also refreshes sourceRef. Null when the camera is not open.
     RefObj* findSource();
 
-    int capStartAndWait(RefObj* node, uint32_t capability);
+    // The start's immediate answer goes to startAnswer when given.
+    int capStartAndWait(RefObj* node, uint32_t capability, int32_t* startAnswer = nullptr);
     // Reads an array capability into a block from malloc (array.data); 1 on success.
     int capFetchArray(RefObj* node, uint32_t capability, CapArray& array);
     // Copies the movie of the data object to a numbered file: 1 when the file was written,
@@ -138,7 +151,7 @@ class HeronCamera {
     void closeOtherSources();
     void releaseModuleNode();
 
-    bool releaseShutter(uint32_t command);
+    bool releaseShutter(uint32_t command, uint32_t target);
     void captureAndDownload();
     void downloadLoop();
     uint32_t waitForNewItem(const std::vector<uint32_t>& before, int limitMs, Say say);

@@ -1,5 +1,6 @@
 // HeronCamera captures: the shutter, then each picture of the shot fetched from the camera's
-// new items and delivered through the data procedure into memory or into numbered files.
+// new items and delivered through the data procedure into memory or into numbered files; and
+// shots that stay on the camera card.
 #include "heron_camera.h"
 
 #include "capability_access.h"
@@ -57,6 +58,12 @@ void pauseAfterShutter() {
         pacer.pause();
 }
 
+// Where the camera keeps a shot's pictures until they are fetched: on its card when the
+// session keeps the camera's copy, else in its memory.
+uint32_t fetchTarget(const naming::FileNamer& namer) {
+    return namer.session().keepOnCamera ? HMD_SAVE_TO_CARD : HMD_SAVE_TO_MEMORY;
+}
+
 } // namespace
 
 // A two-file quality writes the shot's first picture to a file: its name goes to the first
@@ -77,13 +84,29 @@ void HeronCamera::takePictureToFile() {
     captureAndDownload();
 }
 
+// The camera writes the shot to its card; the capture is done once the card lists each of the
+// shot's files, so that no later shot takes them for its own.
+void HeronCamera::takePictureToCard() {
+    captureOk = 0;
+    if (!releaseShutter(kCapability_Capture, HMD_SAVE_TO_CARD))
+        return;
+    for (int32_t n = std::max<int32_t>(imagesPerShot, 1); n > 0; --n) {
+        const uint32_t itemId = waitForNewItem(itemsBeforeShot, itemWaitLimitMs, sayDebug);
+        if (itemId == 0)
+            return;
+        itemsTaken.push_back(itemId);
+    }
+    captureOk = 1;
+}
+
 // The first half of a two-camera capture: captureOk stays 0 until downloadCaptured has
 // fetched the shot's pictures.
 void HeronCamera::triggerCapture() {
     captureOk = 0;
     lastFileIndex = 0;
     shutterReleased = releaseShutter(
-        fileNamer->session().keepOnCamera ? kCapability_Capture : kCapability_CaptureToMemory);
+        fileNamer->session().keepOnCamera ? kCapability_Capture : kCapability_CaptureToMemory,
+        fetchTarget(*fileNamer));
 }
 
 // A shutter that was refused or failed made no picture: nothing to wait for.
@@ -96,7 +119,7 @@ void HeronCamera::downloadCaptured() {
 
 void HeronCamera::captureAndDownload() {
     releaseDeliveredPicture();
-    if (!releaseShutter(kCapability_Capture))
+    if (!releaseShutter(kCapability_Capture, fetchTarget(*fileNamer)))
         return;
     if (RefObj* source = findSource())
         pollModule(source);
@@ -104,25 +127,25 @@ void HeronCamera::captureAndDownload() {
     downloadLoop();
 }
 
-// The camera keeps the next pictures in its memory, or on its card when the session keeps the
-// camera's copy; the items already on the camera are remembered, so that only the shot's own
-// pictures are fetched. False, with "cature error", when the camera refused the shutter or
-// failed it in its completion.
-bool HeronCamera::releaseShutter(uint32_t command) {
+// The camera keeps the next pictures in its memory, or writes them to its card (a shot to the
+// card, or a session that keeps the camera's copy); the items already on the camera are
+// remembered, so that only the shot's own pictures are fetched. False, with "cature error",
+// when the camera refused the shutter or failed it in its completion.
+bool HeronCamera::releaseShutter(uint32_t command, uint32_t target) {
     itemsTaken.clear();
     itemsBeforeShot.clear();
+    shutterResult = HMD_OK;
     shot.emplace(*fileNamer, cameraName);
-    const uint32_t target =
-        fileNamer->session().keepOnCamera ? HMD_SAVE_TO_CARD : HMD_SAVE_TO_MEMORY;
     if (RefObj* source = findSource()) {
         const bool set = capSetValue(source, kCapability_SaveTarget, target) != 0;
         saveTarget = set ? target : UINT32_MAX;
         if (!set)
-            platform::debugOutput("set save to sdram failed\n");
+            platform::debugOutput(target == HMD_SAVE_TO_MEMORY ? "set save to sdram failed\n"
+                                                               : "set save to card failed\n");
     }
     if (RefObj* source = findSource())
         readIdList(source, kCapability_Children, itemsBeforeShot);
-    if (!capStartAndWait(findSource(), command)) {
+    if (!capStartAndWait(findSource(), command, &shutterResult)) {
         platform::debugOutput("cature error\n");
         captureOk = 0;
         return false;
@@ -130,12 +153,12 @@ bool HeronCamera::releaseShutter(uint32_t command) {
     return true;
 }
 
-int HeronCamera::capStartAndWait(RefObj* node, uint32_t capability) {
+int HeronCamera::capStartAndWait(RefObj* node, uint32_t capability, int32_t* startAnswer) {
     if (node == nullptr || getCapInfo(node, capability) == nullptr)
         return 0;
     const uint64_t serial = node->serial;
     PendingCommand pending;
-    if (!capStart(node, capability, pending, nullptr))
+    if (!capStart(node, capability, pending, startAnswer))
         return 0;
     if (!waitCompletion(serial, pending, 1))
         return 0;

@@ -1,6 +1,6 @@
 // HeronCamera shooting settings: the name lists of ISO, quality, image size and white balance,
-// the AF mode codes and the AF area, setting a position, the contrast AF command and the
-// battery level.
+// the AF mode codes, the AF area and the exposure compensation steps, setting a position, the
+// contrast AF command and the battery level.
 #include "heron_camera.h"
 
 #include "capability_access.h"
@@ -159,6 +159,26 @@ void HeronCamera::listAfArea() {
                           static_cast<int>(afAreaCurrent));
 }
 
+// The steps in thirds of an EV, as many as exposureSteps holds; exposureCurrent is 1-based, 0
+// when the camera's position names no step. A list that cannot be read lists no step.
+void HeronCamera::listExposure() {
+    exposureCount = 0;
+    exposureCurrent = 0;
+    RefObj* source = findSource();
+    if (!hasCapability(source, kCapability_ExposureCompensation, HMD_CAP_TYPE_LIST, HMD_OP_GET))
+        return;
+    CapEnum list{};
+    std::vector<unsigned char> elements;
+    if (!readList(source, kCapability_ExposureCompensation, list, elements) ||
+        list.elementSize != sizeof(int32_t))
+        return;
+    exposureCount = static_cast<int32_t>(std::min<std::size_t>(
+        {list.count, elements.size() / sizeof(int32_t), std::size_t{kHeronExposureStepCount}}));
+    std::memcpy(exposureSteps, elements.data(), sizeof(int32_t) * exposureCount);
+    if (list.current < static_cast<uint32_t>(exposureCount))
+        exposureCurrent = static_cast<int32_t>(list.current) + 1;
+}
+
 // A position from the window's list; no selection (-1) sends nothing.
 void HeronCamera::setPosition(uint32_t capability, int32_t position) {
     if (position >= 0)
@@ -183,6 +203,10 @@ void HeronCamera::setWhiteBalance(int32_t position) {
 
 void HeronCamera::setAfArea(int32_t position) {
     setPosition(kCapability_AfArea, position);
+}
+
+void HeronCamera::setExposure(int32_t position) {
+    setPosition(kCapability_ExposureCompensation, position);
 }
 
 void HeronCamera::setAfMode(int32_t position) {

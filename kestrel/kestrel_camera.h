@@ -1,5 +1,6 @@
 // KestrelCamera: the Kestrel driver. Opens the first Kestrel camera through the SDK and
-// carries out captures, downloads, live view, movies, focus and settings.
+// carries out captures (to the PC or to the camera card), downloads, live view, movies, focus
+// and settings.
 // Every method runs on the UI thread; captures wait in a nested message loop.
 #pragma once
 
@@ -33,6 +34,8 @@ class KestrelCamera {
     // Capture and download
     void takePicture();
     void takePictureToFile();
+    // A shot that stays on the camera card: nothing is announced or downloaded.
+    void takePictureToCard();
     // The SDK's object events; context is the camera.
     static KcsError handleObjectEvent(uint32_t event, KcsRef item, void* context);
     // True when the driver keeps the item (a picture of the camera's own shutter button).
@@ -78,10 +81,13 @@ class KestrelCamera {
     void listQuality();
     void listWhiteBalance();
     void listAfMode();
+    // Exposure compensation: the steps in thirds of an EV are exposureDesc.values.
+    void listExposure();
     KcsError setIso(int32_t position);
     KcsError setQuality(int32_t position);
     KcsError setWhiteBalance(int32_t position);
     KcsError setAfMode(int32_t position);
+    KcsError setExposure(int32_t position);
 
     KcsRef camera = nullptr;
     KcsRef cameraList = nullptr;
@@ -103,6 +109,12 @@ class KestrelCamera {
     int32_t whiteBalanceCount = 0;
     int32_t whiteBalanceCurrent = 0;
     int32_t captureOk = 0;
+    // The camera's answer to the last shot's take-picture command (KCS_ERR_DEVICE_BUSY while
+    // it cannot shoot, a movie recording say).
+    KcsError shutterResult = KCS_OK;
+    PropertyDesc exposureDesc{};
+    int32_t exposureCount = 0;
+    int32_t exposureCurrent = 0;
     char qualityNames[kSettingNameCount][kSettingNameLength] = {};
     int32_t qualityCount = 0;
     int32_t qualityCurrent = 0;

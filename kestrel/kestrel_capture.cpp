@@ -1,5 +1,5 @@
 // KestrelCamera captures: the take-picture command, the wait for its files and the object
-// events that announce them.
+// events that announce them; and shots that stay on the camera card.
 #include "kestrel_camera.h"
 
 #include "delivered_image.h"
@@ -75,11 +75,25 @@ void KestrelCamera::takePictureToFile() {
     downloadFailed = 0;
     if (giveHostCapacity() != KCS_OK)
         platform::debugOutput("set size of host error\n");
-    if (KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0) != KCS_OK) {
+    shutterResult = KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0);
+    if (shutterResult != KCS_OK) {
         filesRemaining = 0;
         return;
     }
     captureOk = waitForDownloads() ? 1 : 0;
+}
+
+// The next shot for the PC sets the save target back to the PC.
+void KestrelCamera::takePictureToCard() {
+    captureOk = 0;
+    filesRemaining = 0;
+    shutterResult = setSaveTo(KCS_SAVE_TO_CAMERA);
+    if (shutterResult != KCS_OK) {
+        platform::debugOutput("can't setup saveto target to camera\n");
+        return;
+    }
+    shutterResult = KcsSendCommand(camera, KCS_CMD_TAKE_PICTURE, 0);
+    captureOk = shutterResult == KCS_OK ? 1 : 0;
 }
 
 // A wait that gives up clears the capture's expectation: files that still arrive for it are

@@ -1,5 +1,6 @@
 // KestrelCamera shooting settings: the allowed values and the value in force of ISO, image
-// quality, white balance and live-view AF mode, and setting a listed value.
+// quality, white balance, live-view AF mode and exposure compensation, and setting a listed
+// value.
 #include "kestrel_camera.h"
 
 #include "kestrel_setting_names.h"
@@ -83,6 +84,13 @@ void KestrelCamera::listAfMode() {
                 [](int32_t i, int32_t value) { afModeNamePtrs[i] = afModeName(value); });
 }
 
+// The steps stay in exposureDesc.values; the window names them.
+void KestrelCamera::listExposure() {
+    listSetting(KCS_PROP_EXPOSURE_COMPENSATION, exposureDesc, exposureCount, exposureCurrent,
+                kSettingNameCount, "error at KcsGetPropertyDesc ExposureCompensation\n",
+                [](int32_t, int32_t) {});
+}
+
 KcsError KestrelCamera::setIso(int32_t position) {
     return setListedValue(KCS_PROP_ISO, isoDesc, isoCount, position);
 }
@@ -97,4 +105,8 @@ KcsError KestrelCamera::setWhiteBalance(int32_t position) {
 
 KcsError KestrelCamera::setAfMode(int32_t position) {
     return setListedValue(KCS_PROP_LIVE_VIEW_AF_MODE, afModeDesc, afModeCount, position);
+}
+
+KcsError KestrelCamera::setExposure(int32_t position) {
+    return setListedValue(KCS_PROP_EXPOSURE_COMPENSATION, exposureDesc, exposureCount, position);
 }

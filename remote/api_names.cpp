@@ -33,6 +33,8 @@ QString commandName(Command command) {
         return QStringLiteral("take_picture");
     case Command::TakePictureToFile:
         return QStringLiteral("to_file");
+    case Command::TakePictureToCard:
+        return QStringLiteral("to_card");
     case Command::Both:
         return QStringLiteral("both");
     case Command::AutoFocus:
@@ -57,12 +59,13 @@ QString commandName(Command command) {
 
 bool isCapture(Command command) {
     return command == Command::TakePicture || command == Command::TakePictureToFile ||
-           command == Command::Both || command == Command::BodyShot;
+           command == Command::TakePictureToCard || command == Command::Both ||
+           command == Command::BodyShot;
 }
 
 QList<Setting> allSettings() {
-    return {Setting::Iso,          Setting::Quality, Setting::ImageSize,
-            Setting::WhiteBalance, Setting::AfMode,  Setting::AfArea};
+    return {Setting::Iso,    Setting::Quality, Setting::ImageSize, Setting::WhiteBalance,
+            Setting::AfMode, Setting::AfArea,  Setting::Exposure};
 }
 
 QString settingName(Setting setting) {
@@ -79,6 +82,8 @@ QString settingName(Setting setting) {
         return QStringLiteral("af_mode");
     case Setting::AfArea:
         return QStringLiteral("af_area");
+    case Setting::Exposure:
+        return QStringLiteral("exposure_compensation");
     }
     return QString();
 }

@@ -55,8 +55,8 @@ QByteArrayView bearerToken(const QByteArray& authorization) {
 ApiServer::ApiServer(control::CameraControl& control, ApiToken token, QObject* parent)
     : QObject(parent), control_(control), token_(std::move(token)),
       api_({QStringLiteral("api"), QStringLiteral("v1")}), cameras_(control), settings_(control),
-      files_(SessionFiles([&control] { return sessionFolder(control); })), streams_(control),
-      events_(control) {
+      files_(SessionFiles([&control] { return sessionFolder(control); })), sequences_(control),
+      streams_(control), events_(control) {
     initialiseResources();
     listener_.setMaxPendingConnections(kMostClients);
     connect(&listener_, &QTcpServer::newConnection, this, &ApiServer::acceptClients);
@@ -64,6 +64,7 @@ ApiServer::ApiServer(control::CameraControl& control, ApiToken token, QObject* p
     cameras_.addTo(api_);
     settings_.addTo(api_);
     files_.addTo(api_);
+    sequences_.addTo(api_);
 }
 
 ApiServer::~ApiServer() {

@@ -13,6 +13,7 @@
 #include "file_endpoints.h"
 #include "frame_streams.h"
 #include "route_table.h"
+#include "sequence_endpoints.h"
 #include "settings_endpoints.h"
 
 #include <QHostAddress>
@@ -69,6 +70,7 @@ class ApiServer : public QObject {
     CameraEndpoints cameras_;
     SettingsEndpoints settings_;
     FileEndpoints files_;
+    SequenceEndpoints sequences_;
     FrameStreams streams_;
     EventFeed events_;
     QList<QPointer<HttpConnection>> connections_;

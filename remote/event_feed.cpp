@@ -2,6 +2,7 @@
 
 #include "api_names.h"
 #include "result_json.h"
+#include "sequence_json.h"
 
 #include <QJsonDocument>
 #include <QTcpSocket>
@@ -28,6 +29,7 @@ EventFeed::EventFeed(CameraControl& control, QObject* parent)
             welcome(server_.nextPendingConnection());
     });
     connectControl();
+    connectSequence();
 }
 
 EventFeed::~EventFeed() {
@@ -136,6 +138,28 @@ void EventFeed::connectControl() {
                 publish(QStringLiteral("setting_changed"),
                         {{QStringLiteral("setting"), settingName(setting)}});
             });
+}
+
+// A sequence's start, each picture, each slot skipped and its end with the summary.
+void EventFeed::connectSequence() {
+    control::SequenceEngine& sequence = control_.sequence();
+    connect(&sequence, &control::SequenceEngine::started, this, [this, &sequence] {
+        QJsonObject fields = sequenceStateJson(sequence);
+        fields.insert(kCamera, cameraId(control_.activeMake()));
+        publish(QStringLiteral("sequence_started"), fields);
+    });
+    connect(&sequence, &control::SequenceEngine::pictureSaved, this,
+            [this](const control::SequencePicture& picture) {
+                publish(QStringLiteral("sequence_picture"), sequencePictureJson(picture));
+            });
+    connect(&sequence, &control::SequenceEngine::slotSkipped, this,
+            [this](int slot, const QString& reason) {
+                publish(QStringLiteral("sequence_skipped"),
+                        {{QStringLiteral("slot"), slot}, {QStringLiteral("reason"), reason}});
+            });
+    connect(&sequence, &control::SequenceEngine::finished, this, [this, &sequence] {
+        publish(QStringLiteral("sequence_finished"), sequenceStateJson(sequence));
+    });
 }
 
 } // namespace remote

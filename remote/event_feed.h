@@ -34,6 +34,7 @@ class EventFeed : public QObject {
 
   private:
     void connectControl();
+    void connectSequence();
     void welcome(QWebSocket* client);
     void publish(const QString& kind, QJsonObject fields);
     void send(QWebSocket* client, QJsonObject event);

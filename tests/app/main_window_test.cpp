@@ -81,6 +81,8 @@ void MainWindowTest::controls_data() {
     row("LiveAFMain", "QComboBox", "", {1158, 288, 110, 22});
     row("ColorButton1", "ColourButton", "AF", {1056, 336, 80, 33});
     row("LiveAFSub", "QComboBox", "", {1159, 339, 109, 22}, false);
+    row("ExposureLabel", "QLabel", "EV", {1140, 368, 20, 17});
+    row("Exposure", "QComboBox", "", {1163, 366, 105, 22});
     row("Label3", "QLabel", "recording time", {1145, 392, 100, 17});
     row("Movie", "RoundButton", "Movie", {1056, 394, 60, 60});
     row("CheckBox1", "QCheckBox", "Auto", {1124, 427, 44, 19});
@@ -94,6 +96,7 @@ void MainWindowTest::controls_data() {
     row("Cameras", "QGroupBox", "Camera Selection", {1049, 480, 126, 100});
     row("Kestrel", "SelectionRadioButton", "Kestrel", {24, 24, 80, 19});
     row("Heron", "SelectionRadioButton", "Heron", {24, 73, 80, 19});
+    row("Sequence", "QPushButton", "Sequence", {1184, 488, 80, 22});
     row("Both", "QPushButton", "Both", {1184, 520, 80, 22}, false);
     row("Session", "QPushButton", "Session", {1184, 552, 80, 22});
     row("Camera_Name", "QLabel", "", {1057, 584, 161, 17});

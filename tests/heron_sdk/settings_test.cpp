@@ -1,8 +1,10 @@
 // Shooting settings: the name lists and their blocks, positions, AF modes and AF area, the
-// battery and camera type, and what the settings do to the pictures.
+// exposure compensation steps, the battery and camera type, and what the settings do to the
+// pictures.
 #include "capture_support.h"
 
 #include <algorithm>
+#include <numeric>
 
 using namespace heron_test;
 
@@ -192,6 +194,50 @@ TEST_F(SettingsTest, TheWhiteBalanceTintsThePicture) {
     std::optional<DecodedJpeg> tungsten = decodeJpeg(items[1].bytes);
     ASSERT_TRUE(neutral && tungsten);
     EXPECT_GT(blueOverRed(*tungsten), 1.3 * blueOverRed(*neutral));
+}
+
+TEST_F(SettingsTest, ExposureCompensationIsAListOfThirdsSetByPosition) {
+    CapEnum steps{};
+    ASSERT_EQ(run(source, HMD_CMD_CAP_GET, kCapability_ExposureCompensation, HMD_DATA_CAP_ENUM_PTR,
+                  address(&steps)),
+              HMD_OK);
+    EXPECT_EQ(steps.elementSize, 4u);
+    EXPECT_EQ(steps.current, 9u);
+    std::vector<int32_t> thirds(steps.count);
+    steps.data = address(thirds.data());
+    ASSERT_EQ(run(source, HMD_CMD_CAP_GET_ARRAY, kCapability_ExposureCompensation,
+                  HMD_DATA_CAP_ENUM_PTR, address(&steps)),
+              HMD_OK);
+    std::vector<int32_t> expected(19);
+    std::iota(expected.begin(), expected.end(), -9);
+    EXPECT_EQ(thirds, expected);
+    ASSERT_EQ(setUnsigned(source, kCapability_ExposureCompensation, 13), HMD_OK);
+    EXPECT_EQ(control().exposureThirds(), 4);
+    EXPECT_EQ(control().capabilityValue(kCapability_ExposureCompensation), 13);
+    EXPECT_EQ(setUnsigned(source, kCapability_ExposureCompensation, 19), HMD_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(control().exposureThirds(), 4);
+}
+
+double meanLevel(const DecodedJpeg& image) {
+    return std::accumulate(image.rgb.begin(), image.rgb.end(), 0.0) /
+           static_cast<double>(image.rgb.size());
+}
+
+// The same first shot at each compensation: only the compensation makes the difference.
+TEST_F(SettingsTest, ExposureCompensationBrightensAndDarkensThePicture) {
+    std::vector<double> levels;
+    for (uint32_t position : {0u, 6u, 9u, 12u, 18u}) {
+        control().reset();
+        ASSERT_EQ(setUnsigned(source, kCapability_ImageSize, 2), HMD_OK);
+        ASSERT_EQ(setUnsigned(source, kCapability_ExposureCompensation, position), HMD_OK);
+        shoot(1);
+        std::optional<DecodedJpeg> picture = decodeJpeg(control().items().back().bytes);
+        ASSERT_TRUE(picture.has_value());
+        levels.push_back(meanLevel(*picture));
+    }
+    for (size_t step = 1; step < levels.size(); ++step)
+        EXPECT_GT(levels[step], 1.15 * levels[step - 1]) << "step " << step;
+    EXPECT_GT(levels.back(), 3 * levels.front());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-// Shooting settings: allowed values, the value in force, and writes that the camera refuses.
+// Shooting settings: allowed values, the value in force, writes that the camera refuses, and
+// the exposure compensation's light in the pictures.
 #include "sdk_test_support.h"
 
 #include <algorithm>
+#include <numeric>
 
 using namespace sdk_test;
 
@@ -46,12 +48,45 @@ TEST_P(SettingTest, ListsChoicesAndTakesOnlyAllowedValues) {
     EXPECT_EQ(kestrel_sim::propertyValue(setting.property), setting.allowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, SettingTest,
-                         testing::Values(SettingCase{KCS_PROP_ISO, 0x58, 21, 0x70, 0x83},
-                                         SettingCase{KCS_PROP_IMAGE_QUALITY, 0x0013FF0F, 10,
-                                                     0x00640013, 0x0099FF0F},
-                                         SettingCase{KCS_PROP_WHITE_BALANCE, 0, 9, 8, 7},
-                                         SettingCase{KCS_PROP_LIVE_VIEW_AF_MODE, 1, 4, 3, 11}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingTest,
+    testing::Values(SettingCase{KCS_PROP_ISO, 0x58, 21, 0x70, 0x83},
+                    SettingCase{KCS_PROP_IMAGE_QUALITY, 0x0013FF0F, 10, 0x00640013, 0x0099FF0F},
+                    SettingCase{KCS_PROP_WHITE_BALANCE, 0, 9, 8, 7},
+                    SettingCase{KCS_PROP_LIVE_VIEW_AF_MODE, 1, 4, 3, 11},
+                    SettingCase{KCS_PROP_EXPOSURE_COMPENSATION, 0, 19, -2, 10}));
+
+TEST_F(SettingsTest, ExposureCompensationListsThirdsFromMinusToPlusThreeEv) {
+    PropertyDesc desc = describe(KCS_PROP_EXPOSURE_COMPENSATION);
+    std::vector<int32_t> listed(desc.values, desc.values + desc.numElements);
+    std::vector<int32_t> thirds(19);
+    std::iota(thirds.begin(), thirds.end(), -9);
+    EXPECT_EQ(listed, thirds);
+}
+
+// Mean of the picture's bytes: its brightness.
+double meanLevel(const DecodedImage& image) {
+    return std::accumulate(image.rgb.begin(), image.rgb.end(), 0.0) /
+           static_cast<double>(image.rgb.size());
+}
+
+// The same shot number at each compensation: only the compensation makes the difference.
+TEST_F(SettingsTest, ExposureCompensationBrightensAndDarkensThePicture) {
+    std::vector<double> levels;
+    for (int32_t thirds : {-9, -3, 0, 3, 9}) {
+        kestrel_sim::reset();
+        sendShotsToPc(camera);
+        setProperty(KCS_PROP_EXPOSURE_COMPENSATION, thirds);
+        shoot();
+        std::optional<DecodedImage> picture =
+            decodeJpeg(downloadToMemory(collector.deliveries.back().item));
+        ASSERT_TRUE(picture.has_value());
+        levels.push_back(meanLevel(*picture));
+    }
+    for (size_t step = 1; step < levels.size(); ++step)
+        EXPECT_GT(levels[step], 1.15 * levels[step - 1]) << "step " << step;
+    EXPECT_GT(levels.back(), 3 * levels.front());
+}
 
 TEST_F(SettingsTest, ChoicesGivenByATestAreReportedUpToTheRecord) {
     std::vector<int32_t> many(130);

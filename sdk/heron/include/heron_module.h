@@ -98,6 +98,7 @@ enum HmdCapability {
     kCapability_Quality = 0x8110,        /* source: list of NUL-terminated names */
     kCapability_Iso = 0x8117,            /* source: list of NUL-terminated names */
     kCapability_WhiteBalance = 0x8118,   /* source: list of NUL-terminated names */
+    kCapability_ExposureCompensation = 0x8119, /* source: list of int32_t thirds of an EV */
     kCapability_ImageSize = 0x8157,      /* source: list of NUL-terminated names */
     kCapability_CameraType = 0x81D7,     /* source: unsigned camera type */
     kCapability_LiveView = 0x823E,       /* source: unsigned, 1 on, 0 off */

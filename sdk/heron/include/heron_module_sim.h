@@ -199,6 +199,11 @@ class Control {
     virtual void setNameList(uint32_t capability, const std::vector<char>& block,
                              uint32_t current) = 0;
     virtual void setAfModes(const std::vector<uint32_t>& codes, uint32_t current) = 0;
+    // The exposure compensation steps in thirds of an EV as the camera lists them, and the
+    // position in force (0-based); the compensation in force in thirds (0 when the position
+    // names no step).
+    virtual void setExposureSteps(const std::vector<int32_t>& thirds, uint32_t current) = 0;
+    virtual int32_t exposureThirds() = 0;
 
     // --- lens ---
     // The lens's focus position, from 0 (the nearest it focuses on) to 1000 (infinity); 700,

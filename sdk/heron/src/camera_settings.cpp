@@ -1,6 +1,7 @@
 #include "camera_settings.h"
 
 #include "heron_module.h"
+#include "sim_media/exposure.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,7 +42,15 @@ CameraSettings CameraSettings::factory() {
                                       "Fluorescent", "Flash", "White Paper", "Color Temp"},
                                      0);
     settings.afModes = {0, 2, 4};
+    for (int32_t thirds = sim_media::kExposureThirdsLowest;
+         thirds <= sim_media::kExposureThirdsHighest; ++thirds)
+        settings.exposureSteps.push_back(thirds);
+    settings.exposureCurrent = -sim_media::kExposureThirdsLowest;
     return settings;
+}
+
+int32_t CameraSettings::exposureThirds() const {
+    return exposureCurrent < exposureSteps.size() ? exposureSteps[exposureCurrent] : 0;
 }
 
 NameList* CameraSettings::nameList(uint32_t capability) {

@@ -1,5 +1,6 @@
 // The shooting settings of a simulated Heron camera and what they mean for its pictures:
-// factory lists of ISO, quality, image size and white balance, AF modes and AF area.
+// factory lists of ISO, quality, image size and white balance, exposure compensation, AF modes
+// and AF area.
 #pragma once
 
 #include "name_list.h"
@@ -21,11 +22,16 @@ struct CameraSettings {
     NameList whiteBalance;
     std::vector<uint32_t> afModes;
     uint32_t afModeCurrent = 0;
+    // Exposure compensation in thirds of an EV and the position in force.
+    std::vector<int32_t> exposureSteps;
+    uint32_t exposureCurrent = 0;
     uint32_t afArea = kAfAreaNormal;
 
     static CameraSettings factory();
     // The list of a name-list capability, or null for any other capability.
     NameList* nameList(uint32_t capability);
+    // The compensation in force in thirds of an EV; 0 when the position names no step.
+    int32_t exposureThirds() const;
 };
 
 // The files one shot writes under a quality: a raw file first when the quality names RAW,

@@ -37,6 +37,8 @@ std::vector<CapabilityEntry> sourceEntries() {
         entry(kCapability_Quality, HMD_CAP_TYPE_LIST, kSettingOps, "Compression Level"),
         entry(kCapability_Iso, HMD_CAP_TYPE_LIST, kSettingOps, "ISO Sensitivity"),
         entry(kCapability_WhiteBalance, HMD_CAP_TYPE_LIST, kSettingOps, "White Balance"),
+        entry(kCapability_ExposureCompensation, HMD_CAP_TYPE_LIST, kSettingOps,
+              "Exposure Compensation"),
         entry(kCapability_ImageSize, HMD_CAP_TYPE_LIST, kSettingOps, "Image Size"),
         entry(kCapability_CameraType, HMD_CAP_TYPE_UNSIGNED, HMD_OP_GET, "Camera Type"),
         entry(kCapability_LiveView, HMD_CAP_TYPE_UNSIGNED, kValueOps, "Live View"),

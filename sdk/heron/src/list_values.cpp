@@ -31,6 +31,10 @@ std::optional<ListValue> listOf(const Call& call, const Target& target) {
     CameraSettings& settings = target.camera->settings;
     if (call.param == kCapability_AfMode)
         return wordList(settings.afModes, settings.afModeCurrent);
+    if (call.param == kCapability_ExposureCompensation)
+        return wordList(
+            std::vector<uint32_t>(settings.exposureSteps.begin(), settings.exposureSteps.end()),
+            settings.exposureCurrent);
     const NameList* names = settings.nameList(call.param);
     if (names == nullptr)
         return std::nullopt;
@@ -83,6 +87,13 @@ int32_t setListPosition(const Call& call, Target& target, Phase phase) {
             return HMD_ERR_INVALID_PARAMETER;
         if (phase == Phase::Run)
             settings.afModeCurrent = position;
+        return HMD_OK;
+    }
+    if (call.param == kCapability_ExposureCompensation) {
+        if (call.data >= settings.exposureSteps.size())
+            return HMD_ERR_INVALID_PARAMETER;
+        if (phase == Phase::Run)
+            settings.exposureCurrent = static_cast<uint32_t>(call.data);
         return HMD_OK;
     }
     NameList* names = settings.nameList(call.param);

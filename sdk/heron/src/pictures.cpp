@@ -65,7 +65,8 @@ std::vector<StoredItem> makeShotItems(CameraState& camera, bool inMemory) {
     std::string iso = settings.iso.currentName();
     std::string whiteBalance = settings.whiteBalance.currentName();
     PictureOrigin origin{sim_media::StillScene{number, isoSpeedFor(iso), iso, tintFor(whiteBalance),
-                                               whiteBalance, camera.model, camera.lens.position},
+                                               whiteBalance, camera.model, camera.lens.position,
+                                               settings.exposureThirds()},
                          size.width, size.height};
     std::optional<uint64_t> exactSize;
     if (camera.capture.pictureSize != 0)

@@ -169,6 +169,11 @@ class ControlImpl final : public heron_sim::Control {
         firstCamera().settings.afModes = codes;
         firstCamera().settings.afModeCurrent = current;
     }
+    void setExposureSteps(const std::vector<int32_t>& thirds, uint32_t current) override {
+        firstCamera().settings.exposureSteps = thirds;
+        firstCamera().settings.exposureCurrent = current;
+    }
+    int32_t exposureThirds() override { return firstCamera().settings.exposureThirds(); }
 
     int lensPosition() override { return firstCamera().lens.position; }
     void setLensPosition(int position) override {
@@ -212,6 +217,8 @@ int64_t ControlImpl::capabilityValue(uint32_t capability) {
         return camera.settings.afArea;
     case kCapability_AfMode:
         return camera.settings.afModeCurrent;
+    case kCapability_ExposureCompensation:
+        return camera.settings.exposureCurrent;
     case kCapability_LiveView:
         return camera.liveView.on ? 1 : 0;
     case kCapability_ContrastAf:

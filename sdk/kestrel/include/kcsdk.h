@@ -43,6 +43,7 @@ typedef struct KcsObject* KcsRef; /* camera list, camera, item, stream or live-v
 #define KCS_PROP_FOCUS_INFO 0x0104u
 #define KCS_PROP_WHITE_BALANCE 0x0106u
 #define KCS_PROP_ISO 0x0402u
+#define KCS_PROP_EXPOSURE_COMPENSATION 0x0406u /* int32: thirds of an EV, -9 to +9 */
 #define KCS_PROP_LIVE_VIEW_OUTPUT 0x0500u
 #define KCS_PROP_LIVE_VIEW_AF_MODE 0x050Eu
 #define KCS_PROP_MOVIE_RECORD 0x0510u

@@ -30,7 +30,8 @@ StillScene sceneFor(const Device& device, int number) {
                       whiteBalance,
                       whiteBalanceText(whiteBalance),
                       device.model,
-                      device.focus.lensPosition()};
+                      device.focus.lensPosition(),
+                      device.properties.value(KCS_PROP_EXPOSURE_COMPENSATION)};
 }
 
 std::optional<uint64_t> exactSize(const Device& device) {

@@ -24,6 +24,14 @@ const std::vector<int32_t> kQualityChoices = {
 const std::vector<int32_t> kWhiteBalanceChoices = {0, 1, 8, 2, 3, 4, 5, 6, 9};
 const std::vector<int32_t> kAfModeChoices = {0, 1, 2, 3};
 
+// -3 EV to +3 EV in thirds.
+std::vector<int32_t> exposureChoices() {
+    std::vector<int32_t> thirds;
+    for (int32_t value = -9; value <= 9; ++value)
+        thirds.push_back(value);
+    return thirds;
+}
+
 } // namespace
 
 void PropertyStore::resetDefaults(int32_t batteryLevel) {
@@ -34,6 +42,7 @@ void PropertyStore::resetDefaults(int32_t batteryLevel) {
     entries_[KCS_PROP_IMAGE_QUALITY] = {kLargeJpegFine, kQualityChoices, true};
     entries_[KCS_PROP_WHITE_BALANCE] = {0, kWhiteBalanceChoices, true};
     entries_[KCS_PROP_LIVE_VIEW_AF_MODE] = {1, kAfModeChoices, true};
+    entries_[KCS_PROP_EXPOSURE_COMPENSATION] = {0, exposureChoices(), true};
     entries_[KCS_PROP_SAVE_TO] = {KCS_SAVE_TO_CAMERA, {1, 2, 3}, true};
     entries_[KCS_PROP_LIVE_VIEW_OUTPUT] = {KCS_OUTPUT_CAMERA_SCREEN, {0, 1, 2, 3}, true};
     entries_[KCS_PROP_MOVIE_RECORD] = {KCS_MOVIE_STOP, {KCS_MOVIE_STOP, KCS_MOVIE_START}, true};

@@ -1,6 +1,7 @@
 #include "sim_media/scene_renderer.h"
 
 #include "sim_media/depth_scene.h"
+#include "sim_media/exposure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,12 +56,14 @@ RgbImage renderStill(int width, int height, const StillScene& scene, const Scene
     DepthScene depth(width, height, style, scene.whiteBalance, FrameRegion{});
     double phase = (scene.shotNumber % kStillPlaces) / double(kStillPlaces);
     RgbImage image = depth.frame(scene.lensPosition, phase);
+    applyExposure(image, scene.exposureThirds);
     addNoise(image, scene.isoSpeed, static_cast<uint64_t>(scene.shotNumber));
     int scale = std::max(image.height() / 90, 1);
-    drawTextBlock(image,
-                  {"SHOT " + std::to_string(scene.shotNumber), "ISO " + scene.isoText,
-                   "WB " + scene.whiteBalanceText},
-                  scale);
+    std::vector<std::string> settings = {"SHOT " + std::to_string(scene.shotNumber),
+                                         "ISO " + scene.isoText, "WB " + scene.whiteBalanceText};
+    if (scene.exposureThirds != 0)
+        settings.push_back("EV " + exposureText(scene.exposureThirds));
+    drawTextBlock(image, settings, scale);
     int captionScale = std::max(scale / 2, 1);
     image.drawText(captionScale * 6, image.height() - captionScale * 12, captionScale,
                    scene.caption, {255, 255, 255});

@@ -1,6 +1,7 @@
 // Draws what a simulated camera sees: a landscape with a product in front of it and a subject
 // moving along a loop (sim_media/scene_layout.h), blurred where the lens is off focus, the
-// settings in force burnt in as text on still pictures, a frame counter on live view. Each
+// settings in force burnt in as text on still pictures (exposure compensation brightening or
+// darkening them), a frame counter on live view. Each
 // camera make has its own look (SceneStyle).
 #pragma once
 
@@ -47,6 +48,7 @@ struct StillScene {
     std::string whiteBalanceText;
     std::string caption; // model and file name
     int lensPosition = kLensAtStartUp;
+    int exposureThirds = 0; // exposure compensation in thirds of an EV; shown when not 0
 };
 
 RgbImage renderStill(int width, int height, const StillScene& scene,
