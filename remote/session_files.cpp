@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
 
 namespace remote {
 
@@ -11,6 +13,16 @@ namespace {
 
 // A folder of more entries than this is listed in part.
 constexpr int kMostListedFiles = 100000;
+
+// The path with every link, "." and ".." resolved; empty when it does not exist.
+QString resolvedPath(const QString& path) {
+    char* resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (resolved == nullptr)
+        return {};
+    const QString result = QFile::decodeName(resolved);
+    std::free(resolved);
+    return result;
+}
 
 } // namespace
 
@@ -50,13 +62,13 @@ QList<SessionFile> SessionFiles::list() const {
 std::optional<QString> SessionFiles::resolve(const QString& name) const {
     if (!wellFormed(name) || !listed(name.section(QLatin1Char('/'), -1)))
         return std::nullopt;
-    const QString folder = QFileInfo(folder_()).canonicalFilePath();
+    const QString folder = resolvedPath(folder_());
     if (folder.isEmpty())
         return std::nullopt;
     const QFileInfo file(folder + QLatin1Char('/') + name);
     if (file.isSymLink() || !file.isFile())
         return std::nullopt;
-    const QString real = file.canonicalFilePath();
+    const QString real = resolvedPath(file.filePath());
     if (!real.startsWith(folder + QLatin1Char('/')))
         return std::nullopt;
     return real;

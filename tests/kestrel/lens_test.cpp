@@ -52,7 +52,7 @@ TEST_F(KestrelTest, FocusDriveOutsideLiveViewIsRefusedAndMovesNothing) {
 }
 
 // The placed point reads back with the next frame as the selected point around it, in the
-// frame's coordinate system, whatever its focus; the spec's AF frame waits for focus.
+// frame's coordinate system, whatever its focus; the focus data's AF frame waits for focus.
 TEST_F(KestrelTest, AfPointReadsBackWithTheFrames) {
     auto camera = openCamera();
     camera->liveViewOn();

@@ -24,7 +24,7 @@ struct EndpointCase {
 const EndpointCase kCases[] = {
     {"GET", "/api/v1/cameras", "", 200, "", "\"model\":\"Kestrel KX-7\""},
     {"GET", "/api/v1/cameras/kestrel/settings", "", 200, "", "\"iso\":{\"choices\""},
-    {"GET", "/api/v1/cameras/canon/settings", "", 404, "id", ""},
+    {"GET", "/api/v1/cameras/osprey/settings", "", 404, "id", ""},
     {"PUT", "/api/v1/cameras/kestrel/settings", R"({"iso":"400"})", 200, "", "\"value\":\"400\""},
     {"PUT", "/api/v1/cameras/kestrel/settings", R"({"iso":"401"})", 422, "iso", ""},
     {"PUT", "/api/v1/cameras/kestrel/settings", R"({"iso":400})", 400, "iso", ""},
@@ -43,7 +43,7 @@ const EndpointCase kCases[] = {
     {"POST", "/api/v1/cameras/kestrel/capture", R"({"to":"file","flash":true})", 400, "flash", ""},
     {"POST", "/api/v1/cameras/kestrel/capture", R"({"to":"file")", 400, "", "malformed JSON"},
     {"POST", "/api/v1/cameras/kestrel/capture", R"(["file"])", 400, "", "JSON object"},
-    {"POST", "/api/v1/cameras/nikon/capture", R"({"to":"file"})", 404, "id", ""},
+    {"POST", "/api/v1/cameras/falcon/capture", R"({"to":"file"})", 404, "id", ""},
     {"GET", "/api/v1/cameras/kestrel/capture", "", 405, "", ""},
     {"POST", "/api/v1/cameras/kestrel/af", "", 200, "", "\"command\":\"af\""},
     {"POST", "/api/v1/cameras/kestrel/af", R"({"area":"centre"})", 400, "area", ""},
