@@ -2,6 +2,7 @@
 // keeps the optimiser from dropping a result, and the checks that a measurement is valid.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -42,3 +43,9 @@ void resetPeakResident();
 
 // Tells the optimiser the memory is used, so the work that produced it counts.
 void keepAlive(const void* data);
+
+// Seconds on the steady clock since that point.
+double secondsSince(std::chrono::steady_clock::time_point start);
+
+// CPU time the whole process has used so far, in seconds.
+double processCpuSeconds();

@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -42,12 +41,6 @@ constexpr double kIdleGoalPercent = 1.0;
 using control::CameraControl;
 using control::Command;
 using control::CommandResult;
-
-double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
 
 void runEventsFor(int ms) {
     QEventLoop loop;

@@ -13,7 +13,6 @@
 
 #include <QEvent>
 #include <QTimer>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -35,16 +34,6 @@ struct Sample {
 
 std::string sizeText(FrameSize size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
 int framesFetched() {

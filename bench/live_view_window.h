@@ -3,6 +3,8 @@
 // loop, the frames it shows counted by their paints, and the process's CPU time.
 #pragma once
 
+#include "bench_support.h"
+
 #include <QObject>
 #include <chrono>
 #include <functional>
@@ -20,8 +22,6 @@ struct FrameSize {
 };
 
 std::string sizeText(FrameSize size);
-double secondsSince(Clock::time_point start);
-double processCpuSeconds();
 
 // Frames the Kestrel camera delivered so far.
 int framesFetched();

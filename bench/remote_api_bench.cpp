@@ -32,7 +32,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -56,16 +55,6 @@ constexpr Plan kFull{30, 5000, 1500, 10000};
 constexpr Plan kQuick{3, 1000, 1000, 1000};
 constexpr int kStreamClients = 4;
 constexpr double kCameraFramesPerSecond = 30.0;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
 
 int openHandles() {
     return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
