@@ -54,9 +54,10 @@ constexpr int kRowWhole = 256;
 constexpr int kColumnWhole = 64;
 constexpr int kColumnShift = 6;
 
-// Two rows blended byte by byte, `share` 256ths of the second.
-void blendRows(const uint8_t* first, const uint8_t* second, int bytes, int share,
-               uint8_t* blended) {
+// Two rows blended byte by byte, `share` 256ths of the second; compiled for AVX2 too, the one
+// the processor supports chosen when the program loads.
+__attribute__((target_clones("avx2", "default"))) void
+blendRows(const uint8_t* first, const uint8_t* second, int bytes, int share, uint8_t* blended) {
     const auto kept = static_cast<uint16_t>(kRowWhole - share);
     const auto taken = static_cast<uint16_t>(share);
     for (int i = 0; i < bytes; ++i)
