@@ -97,16 +97,16 @@ __attribute__((target("ssse3"))) inline __m128i twoPixels(const QRgb* row,
     return _mm_srli_epi16(sums, kColumnShift);
 }
 
-// A target row of at least four pixels, four at a time; the last four end the row.
+// A target row of at least four pixels, four at a time; the last four end the row. The alpha
+// bytes of opaque pixels blend to opaque.
 __attribute__((target("ssse3"))) void scaleRow(const QRgb* row, const ColumnTaps& columns,
                                                QRgb* scaled) {
     const auto width = static_cast<int>(columns.first.size());
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000));
     for (int next = 0; next < width; next += 4) {
         const int x = std::min(next, width - 4);
         const __m128i four =
             _mm_packus_epi16(twoPixels(row, columns, x), twoPixels(row, columns, x + 2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(scaled + x), _mm_or_si128(four, opaque));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scaled + x), four);
     }
 }
 
