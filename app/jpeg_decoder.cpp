@@ -37,20 +37,19 @@ unsigned eighthsCovering(unsigned full, int wanted) {
     return kScaleDenominator;
 }
 
-// Rows handed to libjpeg per read: at least two let it upsample colour straight into the
-// picture, without a row of its own in between.
-constexpr int kRowsPerRead = 16;
+constexpr int kRowsPerRead = kJpegRowsPerRead;
 
-// Reads the decoded rows into the picture, several at a time.
-void readRows(jpeg_decompress_struct& info, QImage& picture) {
+// Reads the decoded rows into the sink's rows, several at a time.
+void readRows(jpeg_decompress_struct& info, JpegRowSink& sink) {
     JSAMPROW rows[kRowsPerRead];
     while (info.output_scanline < info.output_height) {
         const unsigned first = info.output_scanline;
         const unsigned count =
             std::min<unsigned>(kRowsPerRead, info.output_height - info.output_scanline);
         for (unsigned i = 0; i < count; ++i)
-            rows[i] = picture.scanLine(static_cast<int>(first + i));
+            rows[i] = sink.rowAt(static_cast<int>(first + i));
         jpeg_read_scanlines(&info, rows, count);
+        sink.decodedUpTo(static_cast<int>(info.output_scanline));
     }
 }
 
@@ -65,10 +64,39 @@ bool withinAllocationLimit(unsigned width, unsigned height) {
     return bytes <= static_cast<unsigned long long>(limitMb) * 1024 * 1024;
 }
 
+// A picture that only its holder uses, of that size, in 32-bit colour: decoded into as it is.
+bool reusable(const QImage& picture, QSize size) {
+    return picture.size() == size && picture.format() == QImage::Format_RGB32 &&
+           picture.isDetached();
+}
+
+// Decodes into a picture of the decoded size.
+class PictureSink : public JpegRowSink {
+  public:
+    explicit PictureSink(QImage& picture) : picture_(picture) {}
+
+    bool start(QSize size) override {
+        if (!reusable(picture_, size))
+            picture_ = QImage(size, QImage::Format_RGB32);
+        if (picture_.isNull())
+            return false;
+        bits_ = picture_.bits();
+        stride_ = picture_.bytesPerLine();
+        return true;
+    }
+    uchar* rowAt(int y) override { return bits_ + y * stride_; }
+    void decodedUpTo(int) override {}
+
+  private:
+    QImage& picture_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+};
+
 // Runs the decompression; kept apart from decodeJpeg so that nothing with a destructor
 // lives in the frame that longjmp leaves.
 bool decompressInto(jpeg_decompress_struct& info, const unsigned char* bytes, int32_t length,
-                    const JpegDecodeOptions& options, QImage& picture) {
+                    const JpegDecodeOptions& options, JpegRowSink& sink) {
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return false;
@@ -89,21 +117,20 @@ bool decompressInto(jpeg_decompress_struct& info, const unsigned char* bytes, in
     if (!withinAllocationLimit(info.output_width, info.output_height))
         return false;
     jpeg_start_decompress(&info);
-    picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                     QImage::Format_RGB32);
-    if (picture.isNull())
+    if (!sink.start(
+            QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height))))
         return false;
-    readRows(info, picture);
+    readRows(info, sink);
     jpeg_finish_decompress(&info);
     return true;
 }
 
 // The decoder's errors jump back here and count as a failed decode.
 bool decompressGuarded(jpeg_decompress_struct& info, ErrorJump& errors, const unsigned char* bytes,
-                       int32_t length, const JpegDecodeOptions& options, QImage& picture) {
+                       int32_t length, const JpegDecodeOptions& options, JpegRowSink& sink) {
     if (setjmp(errors.jump) != 0)
         return false;
-    return decompressInto(info, bytes, length, options, picture);
+    return decompressInto(info, bytes, length, options, sink);
 }
 
 } // namespace
@@ -115,15 +142,26 @@ bool looksLikeJpeg(const unsigned char* bytes, int32_t length) {
 
 QImage decodeJpeg(const unsigned char* bytes, int32_t length, const JpegDecodeOptions& options) {
     QImage picture;
+    return decodeJpegInto(bytes, length, options, picture) ? picture : QImage();
+}
+
+bool decodeJpegInto(const unsigned char* bytes, int32_t length, const JpegDecodeOptions& options,
+                    QImage& picture) {
+    PictureSink sink(picture);
+    return decodeJpegRows(bytes, length, options, sink);
+}
+
+bool decodeJpegRows(const unsigned char* bytes, int32_t length, const JpegDecodeOptions& options,
+                    JpegRowSink& sink) {
     if (!looksLikeJpeg(bytes, length))
-        return picture;
+        return false;
     jpeg_decompress_struct info{};
     ErrorJump errors{};
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jumpOnError;
     errors.manager.output_message = ignoreMessage;
     jpeg_create_decompress(&info);
-    const bool decoded = decompressGuarded(info, errors, bytes, length, options, picture);
+    const bool decoded = decompressGuarded(info, errors, bytes, length, options, sink);
     jpeg_destroy_decompress(&info);
-    return decoded ? picture : QImage();
+    return decoded;
 }

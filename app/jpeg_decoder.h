@@ -27,3 +27,31 @@ struct JpegDecodeOptions {
 // picture would need more memory than Qt allows one image (QImageReader::allocationLimit).
 QImage decodeJpeg(const unsigned char* bytes, int32_t length,
                   const JpegDecodeOptions& options = {});
+
+// Decodes into `picture`, reusing its pixels when no one else holds them and they have the
+// decoded size and 32-bit format; false when decodeJpeg would give a null image (the picture
+// then holds no valid frame).
+bool decodeJpegInto(const unsigned char* bytes, int32_t length, const JpegDecodeOptions& options,
+                    QImage& picture);
+
+// Rows handed to libjpeg per read: at least two let it upsample colour straight into the
+// picture, without a row of its own in between.
+constexpr int kJpegRowsPerRead = 16;
+
+// Where decodeJpegRows puts the decoded rows (4 bytes per pixel, as Format_RGB32), and what it
+// tells of them as it goes.
+class JpegRowSink {
+  public:
+    virtual ~JpegRowSink() = default;
+    // The decoded size, before any row; false stops the decoding as failed.
+    virtual bool start(QSize size) = 0;
+    // Where row y goes. Rows are asked for in order, at most kJpegRowsPerRead ahead of those
+    // decoded.
+    virtual uchar* rowAt(int y) = 0;
+    // Rows 0 to end - 1 are decoded.
+    virtual void decodedUpTo(int end) = 0;
+};
+
+// Decodes into the sink's rows; false when decodeJpeg would give a null image.
+bool decodeJpegRows(const unsigned char* bytes, int32_t length, const JpegDecodeOptions& options,
+                    JpegRowSink& sink);

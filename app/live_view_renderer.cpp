@@ -1,6 +1,5 @@
 #include "live_view_renderer.h"
 
-#include "image_decoding.h"
 #include "live_view_af_frame.h"
 #include "live_view_outline.h"
 #include "reason_text.h"
@@ -46,7 +45,8 @@ QImage LiveViewRenderer::render(const LiveViewFrame& frame, QSizeF view, qreal p
                                 QPoint centre) {
     std::vector<std::string> skipped;
     const QSize pixels = (view * pixelRatio).toSize();
-    QImage picture = decoded(frame, pixels, skipped);
+    QImage& picture = decoded(frame, pixels, skipped);
+    picture.setDevicePixelRatio(1);
     lastSpace_ = afSpaceOf(frame);
     lastAfFrame_ = afFrameInSpace(frame);
     const std::optional<QRect> magnified = magnifiedRegion(frame, skipped);
@@ -64,17 +64,17 @@ QImage LiveViewRenderer::render(const LiveViewFrame& frame, QSizeF view, qreal p
 }
 
 // Decoded at the device pixels, or cropped from the whole frame while magnified digitally.
-QImage LiveViewRenderer::decoded(const LiveViewFrame& frame, QSize pixels,
-                                 std::vector<std::string>& skipped) {
+QImage& LiveViewRenderer::decoded(const LiveViewFrame& frame, QSize pixels,
+                                  std::vector<std::string>& skipped) {
     if (magnifier_.digital())
         return digitallyMagnified(frame, pixels, skipped);
-    return decodeLiveViewFrame(frame.bytes, frame.length, pixels, &fullSize_);
+    return decoder_.decode(frame.bytes, frame.length, pixels, &fullSize_);
 }
 
-QImage LiveViewRenderer::digitallyMagnified(const LiveViewFrame& frame, QSize pixels,
-                                            std::vector<std::string>& skipped) {
-    const QImage whole = decodeLiveViewFrame(frame.bytes, frame.length, QSize(), &fullSize_);
-    QImage picture(pixels, QImage::Format_RGB32);
+QImage& LiveViewRenderer::digitallyMagnified(const LiveViewFrame& frame, QSize pixels,
+                                             std::vector<std::string>& skipped) {
+    const QImage& whole = decoder_.decodeWhole(frame.bytes, frame.length, &fullSize_);
+    QImage& picture = decoder_.freePicture(pixels);
     const QRect region = inFramePixels(magnifier_.region(), magnifier_.space(), whole.size());
     const aids::Checked<aids::ReadOnlyPixels> from = aids::framePixels(whole);
     const aids::Checked<aids::FramePixels> to = aids::framePixels(picture);
@@ -84,7 +84,7 @@ QImage LiveViewRenderer::digitallyMagnified(const LiveViewFrame& frame, QSize pi
     if (!why)
         return picture;
     skipped.push_back(*why);
-    return decodeLiveViewFrame(frame.bytes, frame.length, pixels);
+    return decoder_.decode(frame.bytes, frame.length, pixels);
 }
 
 // The region of the AF space the picture shows while magnified: the digital crop's, or the

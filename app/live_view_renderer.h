@@ -10,6 +10,7 @@
 #include "control/live_view_frame.h"
 #include "digital_crop.h"
 #include "live_view_aids.h"
+#include "live_view_decoder.h"
 #include "live_view_magnifier.h"
 
 #include <QImage>
@@ -43,15 +44,16 @@ class LiveViewRenderer {
     aids::Checked<QPoint> spacePointAt(QPointF at, QSizeF view) const;
 
   private:
-    QImage decoded(const control::LiveViewFrame& frame, QSize pixels,
-                   std::vector<std::string>& skipped);
-    QImage digitallyMagnified(const control::LiveViewFrame& frame, QSize pixels,
-                              std::vector<std::string>& skipped);
+    QImage& decoded(const control::LiveViewFrame& frame, QSize pixels,
+                    std::vector<std::string>& skipped);
+    QImage& digitallyMagnified(const control::LiveViewFrame& frame, QSize pixels,
+                               std::vector<std::string>& skipped);
     std::optional<QRect> magnifiedRegion(const control::LiveViewFrame& frame,
                                          std::vector<std::string>& skipped) const;
     void drawAids(QImage& picture, const control::LiveViewFrame& frame,
                   std::vector<std::string>& skipped);
 
+    LiveViewDecoder decoder_;
     aids::LiveViewAids aids_;
     aids::DigitalCrop crop_;
     LiveViewMagnifier magnifier_;
