@@ -37,6 +37,7 @@ class FrameScaler {
 
   private:
     void prepareFor(QSize from, QSize to);
+    void prepareEights();
     void scaleTargetRow(int y, const uchar* first, const uchar* second);
 
     QSize from_;
@@ -48,9 +49,14 @@ class FrameScaler {
     std::vector<int> rowFirst_;
     std::vector<int> rowShare_;
     std::vector<QRgb> blended_;
+    // Where the processor has AVX-512 VBMI: per group of eight target pixels, its first source
+    // pixel and the byte permutation that pairs its neighbours' channels.
+    std::vector<int> eightBases_;
+    std::vector<uint8_t> eightPermutations_;
     // Row by row: the last source rows, the target and the next target row to scale.
     std::vector<QRgb> ring_;
     int ringRows_ = 0;
+    int ringStride_ = 0; // pixels
     uchar* targetBits_ = nullptr;
     qsizetype targetStride_ = 0;
     int nextTarget_ = 0;

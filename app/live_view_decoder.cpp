@@ -53,7 +53,7 @@ class LiveViewDecoder::ViewSink : public JpegRowSink {
             return;
         const int ready = mode_ == Mode::Scaled ? decoder_.scaler_.rowsArrived(end) : end;
         if (rowsReady_)
-            rowsReady_(ready);
+            rowsReady_(*picture_, ready);
     }
 
   private:
@@ -72,16 +72,15 @@ QImage& LiveViewDecoder::decode(const unsigned char* bytes, int32_t length, QSiz
                                 QSize* fullSize, const RowsReady& rowsReady) {
     ViewSink sink(*this, pixels, rowsReady);
     QSize jpegSize;
-    const bool decoded = decodeJpegRows(bytes, length, {pixels, false, &jpegSize}, sink);
+    QSize* size = fullSize != nullptr ? fullSize : &jpegSize;
+    const bool decoded = decodeJpegRows(bytes, length, {pixels, false, size}, sink);
     if (!decoded)
-        decodeWithPlugins(bytes, length, &jpegSize);
-    if (fullSize != nullptr)
-        *fullSize = jpegSize;
+        decodeWithPlugins(bytes, length, size);
     if (decoded && !sink.wholeFirst())
         return *sink.picture();
     QImage& picture = fromWhole(pixels);
     if (rowsReady)
-        rowsReady(picture.height());
+        rowsReady(picture, picture.height());
     return picture;
 }
 

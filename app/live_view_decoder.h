@@ -15,13 +15,15 @@
 
 class LiveViewDecoder {
   public:
-    // Told, while a frame decodes, how many of the picture's rows (from the top) are final.
-    using RowsReady = std::function<void(int rows)>;
+    // Told, while a frame decodes, of the picture it decodes into and how many of its rows
+    // (from the top) are final.
+    using RowsReady = std::function<void(QImage& picture, int rows)>;
 
     // The frame at those device pixels (at its own size when they are empty), in a picture
     // that only the decoder holds: draw on it, then hand out copies. Raises ImageDecodeError
-    // when the frame does not decode. fullSize, when given, receives the frame's own size;
-    // rowsReady, when given, hears of the picture's rows as they become final.
+    // when the frame does not decode. fullSize, when given, receives the frame's own size
+    // before any row is ready; rowsReady, when given, hears of the picture's rows as they
+    // become final.
     QImage& decode(const unsigned char* bytes, int32_t length, QSize pixels,
                    QSize* fullSize = nullptr, const RowsReady& rowsReady = {});
 

@@ -45,13 +45,25 @@ QImage LiveViewRenderer::render(const LiveViewFrame& frame, QSizeF view, qreal p
                                 QPoint centre) {
     std::vector<std::string> skipped;
     const QSize pixels = (view * pixelRatio).toSize();
-    QImage& picture = decoded(frame, pixels, skipped);
-    picture.setDevicePixelRatio(1);
-    lastSpace_ = afSpaceOf(frame);
-    lastAfFrame_ = afFrameInSpace(frame);
+    const QSize space = afSpaceOf(frame);
     const std::optional<QRect> magnified = magnifiedRegion(frame, skipped);
-    lastShown_ = magnified.value_or(QRect(QPoint(0, 0), lastSpace_));
-    drawAids(picture, frame, skipped);
+    const QRect shown = magnified.value_or(QRect(QPoint(0, 0), space));
+    aids_.onionSkin().setShownPart(space.isEmpty() ? QRectF(0, 0, 1, 1)
+                                                   : partOfSpace(shown, space));
+    AidsPass pass{frame, skipped};
+    // Two pointers: held by the function object itself, not allocated.
+    const LiveViewDecoder::RowsReady aidRows = [this, &pass](QImage& picture, int rows) {
+        followRows(pass, picture, rows);
+    };
+    QImage& picture = decoded(frame, pixels, aidRows, skipped);
+    picture.setDevicePixelRatio(1);
+    lastSpace_ = space;
+    lastAfFrame_ = afFrameInSpace(frame);
+    lastShown_ = shown;
+    if (pass.running) {
+        const std::vector<std::string> reasons = aids_.finish();
+        skipped.insert(skipped.end(), reasons.begin(), reasons.end());
+    }
     const aids::Checked<std::optional<QRectF>> outline =
         afOutlineOn(frame, ShownPicture{view, picture.size(), centre, magnified});
     if (!outline)
@@ -63,12 +75,16 @@ QImage LiveViewRenderer::render(const LiveViewFrame& frame, QSizeF view, qreal p
     return picture;
 }
 
-// Decoded at the device pixels, or cropped from the whole frame while magnified digitally.
+// Decoded at the device pixels, the aids following its rows, or cropped from the whole frame
+// while magnified digitally.
 QImage& LiveViewRenderer::decoded(const LiveViewFrame& frame, QSize pixels,
+                                  const LiveViewDecoder::RowsReady& aidRows,
                                   std::vector<std::string>& skipped) {
-    if (magnifier_.digital())
-        return digitallyMagnified(frame, pixels, skipped);
-    return decoder_.decode(frame.bytes, frame.length, pixels, &fullSize_);
+    if (!magnifier_.digital())
+        return decoder_.decode(frame.bytes, frame.length, pixels, &fullSize_, aidRows);
+    QImage& picture = digitallyMagnified(frame, pixels, skipped);
+    aidRows(picture, picture.height());
+    return picture;
 }
 
 QImage& LiveViewRenderer::digitallyMagnified(const LiveViewFrame& frame, QSize pixels,
@@ -105,21 +121,32 @@ std::optional<QRect> LiveViewRenderer::magnifiedRegion(const LiveViewFrame& fram
     return shown;
 }
 
-void LiveViewRenderer::drawAids(QImage& picture, const LiveViewFrame& frame,
-                                std::vector<std::string>& skipped) {
+// The aids' pass follows the picture's rows as they are decoded, started with the first.
+void LiveViewRenderer::followRows(AidsPass& pass, QImage& picture, int rows) {
+    if (!pass.started) {
+        pass.started = true;
+        pass.running = startAids(picture, pass.frame, pass.skipped);
+    }
+    if (pass.running)
+        aids_.rowsReady(rows);
+}
+
+// Starts the aids' pass over the picture, whose rows need not be final yet; false when the
+// aids are skipped for the frame.
+bool LiveViewRenderer::startAids(QImage& picture, const LiveViewFrame& frame,
+                                 std::vector<std::string>& skipped) {
     if (std::optional<std::string> mismatch = sizeMismatch(frame, fullSize_)) {
         skipped.push_back(*mismatch);
-        return;
+        return false;
     }
-    aids_.onionSkin().setShownPart(lastSpace_.isEmpty() ? QRectF(0, 0, 1, 1)
-                                                        : partOfSpace(lastShown_, lastSpace_));
     const aids::Checked<aids::FramePixels> pixels = aids::framePixels(picture);
     if (!pixels) {
         skipped.push_back("live-view aids: " + *pixels.reason());
-        return;
+        return false;
     }
-    const std::vector<std::string> reasons = aids_.apply(*pixels);
+    const std::vector<std::string> reasons = aids_.start(*pixels);
     skipped.insert(skipped.end(), reasons.begin(), reasons.end());
+    return true;
 }
 
 aids::Checked<QPoint> LiveViewRenderer::spacePointAt(QPointF at, QSizeF view) const {

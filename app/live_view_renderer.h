@@ -1,7 +1,7 @@
 // How the "Live View" window turns a camera's frame into the picture it shows: the frame decoded
 // at the view's device pixels (or, magnified on a camera without a zoom of its own, the region
-// cropped from the whole frame and scaled up), the aids drawn over those pixels in one pass,
-// and the camera's AF outline on top. Aids that cannot work on a frame are skipped for it with a
+// cropped from the whole frame and scaled up), the aids drawn over those pixels in one pass
+// that follows the rows as they are decoded, and the camera's AF outline on top. Aids that cannot work on a frame are skipped for it with a
 // debug line. It keeps what the last frame told of the camera's view, to place the AF point and
 // the magnified region. UI thread only.
 #pragma once
@@ -44,14 +44,23 @@ class LiveViewRenderer {
     aids::Checked<QPoint> spacePointAt(QPointF at, QSizeF view) const;
 
   private:
+    // The aids' pass over the frame being rendered.
+    struct AidsPass {
+        const control::LiveViewFrame& frame;
+        std::vector<std::string>& skipped;
+        bool started = false;
+        bool running = false;
+    };
+
     QImage& decoded(const control::LiveViewFrame& frame, QSize pixels,
-                    std::vector<std::string>& skipped);
+                    const LiveViewDecoder::RowsReady& aidRows, std::vector<std::string>& skipped);
     QImage& digitallyMagnified(const control::LiveViewFrame& frame, QSize pixels,
                                std::vector<std::string>& skipped);
     std::optional<QRect> magnifiedRegion(const control::LiveViewFrame& frame,
                                          std::vector<std::string>& skipped) const;
-    void drawAids(QImage& picture, const control::LiveViewFrame& frame,
-                  std::vector<std::string>& skipped);
+    void followRows(AidsPass& pass, QImage& picture, int rows);
+    bool startAids(QImage& picture, const control::LiveViewFrame& frame,
+                   std::vector<std::string>& skipped);
 
     LiveViewDecoder decoder_;
     aids::LiveViewAids aids_;

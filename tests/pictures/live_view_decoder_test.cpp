@@ -54,7 +54,10 @@ TEST_P(LiveViewDecoding, GivesTheWholeFrameScaledAndTellsTheRowsInOrder) {
     std::vector<int> told;
     QSize fullSize;
     const QImage& picture = decoder.decode(bytesOf(jpeg), lengthOf(jpeg), decoding.view,
-                                           &fullSize, [&](int rows) { told.push_back(rows); });
+                                           &fullSize, [&](QImage& into, int rows) {
+                                               EXPECT_EQ(into.size(), decoding.view);
+                                               told.push_back(rows);
+                                           });
     EXPECT_EQ(fullSize, decoding.frame);
     ASSERT_EQ(picture.size(), decoding.view);
     EXPECT_EQ(picture, expected);
