@@ -161,7 +161,14 @@ bool decodeJpegRows(const unsigned char* bytes, int32_t length, const JpegDecode
     errors.manager.error_exit = jumpOnError;
     errors.manager.output_message = ignoreMessage;
     jpeg_create_decompress(&info);
-    const bool decoded = decompressGuarded(info, errors, bytes, length, options, sink);
+    bool decoded = false;
+    try {
+        decoded = decompressGuarded(info, errors, bytes, length, options, sink);
+    } catch (...) {
+        // From the sink, between two reads: the decoder's memory is still given back.
+        jpeg_destroy_decompress(&info);
+        throw;
+    }
     jpeg_destroy_decompress(&info);
     return decoded;
 }

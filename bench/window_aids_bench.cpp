@@ -200,8 +200,8 @@ std::vector<QImage> decodedFrames(const std::vector<StoredFrame>& frames, QSize 
 }
 
 // The renderer without aids and with all of them, each aid's and the digital crop's own cost,
-// against a plain decode of the same frames (returned).
-double benchRendering(const std::vector<StoredFrame>& frames, int rounds) {
+// against a plain decode of the same frames.
+void benchRendering(const std::vector<StoredFrame>& frames, int rounds) {
     const double plainDecode = plainDecodeCpuSeconds(frames, rounds);
     printCost("plain decode", plainDecode, plainDecode);
     Form2->liveViewRenderer().aids().setSettings({});
@@ -221,24 +221,28 @@ double benchRendering(const std::vector<StoredFrame>& frames, int rounds) {
     const double every = renderSeconds(frames, rounds);
     checkAidsWorked();
     printCost("render, all aids", every, plainDecode);
-    return plainDecode;
 }
 
 struct Cycle {
-    double wall; // seconds per frame
-    double cpu;  // CPU seconds of this thread, which runs the window's loop, per frame
+    double wall;  // seconds per frame
+    double cpu;   // CPU seconds of this thread, which runs the window's loop, per frame
+    double plain; // CPU seconds of a plain decode of a stored frame
 };
 
-// The window's own loop with the aids as they are, the best of the runs.
-Cycle cycleSeconds(int frames, int runs) {
+// The window's own loop with the aids as they are, each run after a plain decode of the stored
+// frames, so that a machine that slows down or speeds up during the measurement weighs on both
+// alike; the best of the runs of each.
+Cycle cycleSeconds(const std::vector<StoredFrame>& stored, int frames, int runs) {
     Cycle best{};
     for (int run = 0; run < runs; ++run) {
+        const double plain = plainDecodeCpuSeconds(stored, 1);
         const int first = framesFetched();
         const double start = threadCpuSeconds();
         const double wall = runWindowLoop(frames);
         const double cpu = (threadCpuSeconds() - start) / (framesFetched() - first);
-        best =
-            run == 0 ? Cycle{wall, cpu} : Cycle{std::min(best.wall, wall), std::min(best.cpu, cpu)};
+        best = run == 0 ? Cycle{wall, cpu, plain}
+                        : Cycle{std::min(best.wall, wall), std::min(best.cpu, cpu),
+                                std::min(best.plain, plain)};
     }
     return best;
 }
@@ -295,13 +299,13 @@ void benchWindowAids(FrameSize size, const WindowAidsPlan& plan, double plainDec
                 "%d stored frames):\n",
                 sizeText(size).c_str(), Form2->Image1()->width(), Form2->Image1()->height(),
                 kStoredFrames);
-    const double plainCpu = benchRendering(frames, plan.renderRounds);
+    benchRendering(frames, plan.renderRounds);
     turnEveryAidOn();
-    const Cycle cycle = cycleSeconds(plan.loopFrames, plan.loopRuns);
+    const Cycle cycle = cycleSeconds(frames, plan.loopFrames, plan.loopRuns);
     checkAidsWorked();
     std::printf("  cycle, all aids  %.3f ms  ratio %.2f (goal <= %.1f; the window's loop: fetch, "
-                "render, paint)\n",
-                cycle.cpu * 1e3, ratio(cycle.cpu, plainCpu), kCycleGoal);
+                "render, paint; against a plain decode of %.3f ms between its runs)\n",
+                cycle.cpu * 1e3, ratio(cycle.cpu, cycle.plain), kCycleGoal, cycle.plain * 1e3);
     std::printf("  in wall time     %.3f ms  ratio %.2f to the plain decode's %.3f ms; %.0f "
                 "frames/s\n",
                 cycle.wall * 1e3, ratio(cycle.wall, plainDecode), plainDecode * 1e3,

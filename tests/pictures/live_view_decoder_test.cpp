@@ -1,6 +1,7 @@
 // Live-view frames decoded into kept pictures: scaled row by row as the frame decodes, they
 // come out as the whole frame decoded and then scaled; the rows are told as they become
-// final; a picture someone still holds is never drawn into again.
+// final; a picture someone still holds is never drawn into again; a sink that gives up ends
+// the decoding cleanly.
 #include "errors.h"
 #include "frame_scaling.h"
 #include "image_decoding.h"
@@ -10,6 +11,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -104,6 +106,26 @@ TEST(LiveViewDecoder, FrameThatDoesNotDecodeRaisesTheError) {
     LiveViewDecoder decoder;
     EXPECT_THROW(decoder.decode(bytesOf(jpeg), lengthOf(jpeg) / 8, {32, 24}), ImageDecodeError);
     EXPECT_THROW(decoder.decode(nullptr, 0, {32, 24}), ImageDecodeError);
+}
+
+// A sink that gives up part way: the error reaches the caller and the decoder's memory is given
+// back (the sanitizer build's leak check sees to that).
+TEST(JpegRows, SinkThatThrowsStopsTheDecoding) {
+    struct ThrowingSink : JpegRowSink {
+        std::vector<uchar> row;
+        bool start(QSize size) override {
+            row.resize(static_cast<size_t>(size.width()) * 4);
+            return true;
+        }
+        uchar* rowAt(int) override { return row.data(); }
+        void decodedUpTo(int end) override {
+            if (end >= 32)
+                throw std::runtime_error("given up");
+        }
+    };
+    const QByteArray jpeg = jpegOf({320, 240});
+    ThrowingSink sink;
+    EXPECT_THROW(decodeJpegRows(bytesOf(jpeg), lengthOf(jpeg), {}, sink), std::runtime_error);
 }
 
 } // namespace
