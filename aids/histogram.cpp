@@ -1,7 +1,5 @@
 #include "histogram.h"
 
-#include "luma.h"
-
 #include <QtGlobal>
 #include <numeric>
 
@@ -40,10 +38,10 @@ void HistogramCounter::clear() {
         table.fill(0);
 }
 
-void HistogramCounter::countRow(const QRgb* pixels, int width, int step) {
+void HistogramCounter::countRow(const QRgb* pixels, const uint8_t* luma, int width, int step) {
     const auto countPixel = [&](Table& table, int x) {
         const QRgb pixel = pixels[x];
-        ++table[kLumaBins + lumaOf(pixel)];
+        ++table[kLumaBins + luma[x]];
         ++table[kRedBins + qRed(pixel)];
         ++table[kGreenBins + qGreen(pixel)];
         ++table[kBlueBins + qBlue(pixel)];

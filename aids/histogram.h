@@ -24,8 +24,9 @@ struct Histogram {
 
 // A histogram counts at most this many pixels of a frame: a small frame whole, of a larger one
 // an even grid (every second pixel of every second row, or every third...), which shows the
-// same distribution in a fraction of the time. Clipping still looks at every pixel.
-constexpr int kMostCountedPixels = 320 * 240;
+// same distribution in a fraction of the time: over a hundred samples per bin on average, far
+// more than the panel's 80 pixels of height resolve. Clipping still looks at every pixel.
+constexpr int kMostCountedPixels = 240 * 135;
 
 // The grid's step for a frame of that size: 1 to count every pixel of every row, 2 for every
 // second one, and so on.
@@ -36,13 +37,13 @@ int histogramSampleStep(int width, int height);
 class HistogramCounter {
   public:
     void clear();
-    // Adds pixels 0, step, 2 * step... of a row.
-    void countRow(const QRgb* pixels, int width, int step);
+    // Adds pixels 0, step, 2 * step... of a row, whose pixels' luma (lumaRow) is given.
+    void countRow(const QRgb* pixels, const uint8_t* luma, int width, int step);
     // The counts so far.
     void sumInto(Histogram& histogram) const;
 
   private:
-    static constexpr int kLanes = 2;
+    static constexpr int kLanes = 4;
     // Luma, red, green and blue bins one after the other.
     using Table = std::array<uint32_t, 4 * Histogram::kBins>;
     std::array<Table, kLanes> tables_{};

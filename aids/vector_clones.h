@@ -3,7 +3,7 @@
 #pragma once
 
 #if defined(__x86_64__)
-#define AIDS_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define AIDS_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define AIDS_VECTOR_CLONES
 #endif

@@ -43,7 +43,7 @@ TEST(Histogram, BinsCountEveryPixelOfASmallFrame) {
     EXPECT_EQ(counted.blue, expected.blue);
 }
 
-// At most 320 x 240 pixels are counted: larger frames on an even grid from the first pixel,
+// At most 240 x 135 pixels are counted: larger frames on an even grid from the first pixel,
 // every second, third... pixel of every second, third... row. The frames have grey 200 on a
 // grid of `painted` pixels, grey 10 elsewhere.
 TEST(Histogram, LargerFramesAreCountedOnAnEvenGrid) {
@@ -54,10 +54,10 @@ TEST(Histogram, LargerFramesAreCountedOnAnEvenGrid) {
         uint64_t counted;
         uint32_t at200;
     };
-    const Case cases[] = {{320, 240, 2, 320 * 240, 160 * 120},
-                          {321, 240, 2, 161 * 120, 161 * 120},
-                          {1024, 576, 3, 342 * 192, 342 * 192},
-                          {1280, 720, 4, 320 * 180, 320 * 180}};
+    const Case cases[] = {{240, 135, 2, 240 * 135, 120 * 68},
+                          {241, 135, 2, 121 * 68, 121 * 68},
+                          {1024, 576, 5, 205 * 116, 205 * 116},
+                          {1280, 720, 6, 214 * 120, 214 * 120}};
     for (const Case& c : cases) {
         QImage frame = solidFrame(c.width, c.height, grey(10));
         for (int y = 0; y < c.height; y += c.painted)
