@@ -1,5 +1,7 @@
 #include "onion_skin.h"
 
+#include "aligned_image.h"
+
 #include <algorithm>
 
 namespace aids {
@@ -67,9 +69,9 @@ SkipReason OnionSkin::prepareFor(QSize frame) {
         return "onion skin: the part shown lies outside the view";
     if (prepared_.size() == frame)
         return std::nullopt;
-    prepared_ = picture_.copy(partOf(centredCut(picture_.size(), frame), shownPart_))
-                    .scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .convertToFormat(QImage::Format_RGB32);
+    prepared_ = alignedCopy(picture_.copy(partOf(centredCut(picture_.size(), frame), shownPart_))
+                                .scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32));
     if (prepared_.size() != frame)
         return "onion skin: the last picture could not be scaled to the frame";
     return std::nullopt;

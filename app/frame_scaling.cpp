@@ -1,5 +1,7 @@
 #include "frame_scaling.h"
 
+#include "aligned_image.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,10 @@ constexpr int kColumnWhole = 64;
 
 // Pixels between the rows kept while scaling row by row: one cache line.
 constexpr int kRingPadding = 16;
+// Where each kept row starts past its cache line, in bytes. libjpeg-turbo writes rows that
+// start on a 32-byte boundary with non-temporal stores, which bypass the cache: the scaler,
+// reading each row right after, would then fetch it from memory.
+constexpr int kRingRowOffset = 16;
 
 #if defined(__x86_64__)
 
@@ -260,15 +266,16 @@ void FrameScaler::startRows(QSize from, QImage& target, int rowsAhead) {
     ringRows_ = rowsAhead + 2;
     // Rows a cache line more than a whole number of 4 KiB pages apart do not fall into the
     // same sets of the processor's first-level cache, as rows of 1024 pixels otherwise would.
-    ringStride_ = from.width() + kRingPadding;
-    ring_.resize(static_cast<size_t>(ringRows_) * ringStride_);
+    const QSize ring(from.width() + kRingPadding, ringRows_);
+    if (ring_.size() != ring)
+        ring_ = aids::alignedImage(ring);
     targetBits_ = target.bits();
     targetStride_ = target.bytesPerLine();
     nextTarget_ = 0;
 }
 
 uchar* FrameScaler::rowAt(int y) {
-    return reinterpret_cast<uchar*>(ring_.data() + static_cast<size_t>(y % ringRows_) * ringStride_);
+    return ring_.bits() + kRingRowOffset + (y % ringRows_) * ring_.bytesPerLine();
 }
 
 int FrameScaler::rowsArrived(int end) {

@@ -54,9 +54,8 @@ class FrameScaler {
     std::vector<int> eightBases_;
     std::vector<uint8_t> eightPermutations_;
     // Row by row: the last source rows, the target and the next target row to scale.
-    std::vector<QRgb> ring_;
+    QImage ring_;
     int ringRows_ = 0;
-    int ringStride_ = 0; // pixels
     uchar* targetBits_ = nullptr;
     qsizetype targetStride_ = 0;
     int nextTarget_ = 0;

@@ -7,13 +7,25 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
 void ImageView::setImage(const QImage& image) {
     image_ = image;
     scaledCurrent_ = false;
+    updateOpaque();
     update();
 }
 
 void ImageView::setStretch(bool stretch) {
     stretch_ = stretch;
     scaledCurrent_ = false;
+    updateOpaque();
     update();
+}
+
+void ImageView::resizeEvent(QResizeEvent*) {
+    updateOpaque();
+}
+
+// A picture that covers the whole control hides what lies under it, which then need not be
+// painted first; otherwise the window's background shows around it.
+void ImageView::updateOpaque() {
+    setAttribute(Qt::WA_OpaquePaintEvent, !image_.isNull() && targetRect() == rect());
 }
 
 QRect ImageView::targetRect() const {

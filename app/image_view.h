@@ -21,8 +21,10 @@ class ImageView : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void updateOpaque();
     QRect targetRect() const;
     const QImage& scaledTo(QSize size);
 

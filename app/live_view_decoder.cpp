@@ -1,5 +1,6 @@
 #include "live_view_decoder.h"
 
+#include "aligned_image.h"
 #include "errors.h"
 #include "jpeg_decoder.h"
 
@@ -34,7 +35,7 @@ class LiveViewDecoder::ViewSink : public JpegRowSink {
             decoder_.scaler_.startRows(size, *picture_, kJpegRowsPerRead);
             return true;
         } else if (!reusable(decoder_.decoded_, size)) {
-            decoder_.decoded_ = QImage(size, QImage::Format_RGB32);
+            decoder_.decoded_ = aids::alignedImage(size);
         }
         if (into->isNull())
             return false;
@@ -133,6 +134,6 @@ QImage& LiveViewDecoder::freeSlot() {
 QImage& LiveViewDecoder::freePicture(QSize pixels) {
     QImage& free = freeSlot();
     if (!reusable(free, pixels))
-        free = QImage(pixels, QImage::Format_RGB32);
+        free = aids::alignedImage(pixels);
     return free;
 }

@@ -46,11 +46,13 @@ struct Plan {
     int memoryFrames;
     int warmUpMs;
     int realTimeMs;
-    int aidRounds; // renderings of the stored frames per aid; the best counts
+    int aidRounds;     // renderings of the stored frames per aid; the best counts
+    int aidLoopFrames; // frames per run of the window's loop with every aid on
+    int aidLoopRuns;   // many short runs: the best of them is the least disturbed
 };
 
-constexpr Plan kFull{10, 300, 600, 3, 10000, 1500, 6000, 5};
-constexpr Plan kQuick{1, 20, 40, 1, 400, 600, 600, 2};
+constexpr Plan kFull{10, 300, 600, 3, 10000, 1500, 6000, 5, 200, 10};
+constexpr Plan kQuick{1, 20, 40, 1, 400, 600, 600, 2, 40, 1};
 constexpr int kPlainFrames = 30;
 // Seconds per frame of a plain decode of the frames the camera delivers; each decode must give
 // the frame's pixels.
@@ -205,7 +207,7 @@ void benchAids(FrameSize size, const Plan& plan) {
     const double plain = plainDecodeSeconds(size, plan.plainRounds);
     theCamera->liveViewOff();
     std::printf("%s: plain decode %.3f ms\n", sizeText(size).c_str(), plain * 1e3);
-    benchWindowAids(size, {plan.aidRounds, plan.loopFrames, plan.loopRuns, plan.memoryFrames},
+    benchWindowAids(size, {plan.aidRounds, plan.aidLoopFrames, plan.aidLoopRuns, plan.memoryFrames},
                     plain);
     closeWindows();
 }

@@ -7,8 +7,8 @@
 
 struct WindowAidsPlan {
     int renderRounds; // rounds of rendering the stored frames; the best counts
-    int loopFrames;
-    int loopRuns;
+    int loopFrames; // frames per run of the window's loop with every aid on
+    int loopRuns;   // runs, each after a plain decode of the stored frames; the best counts
     int memoryFrames;
 };
 

@@ -1,0 +1,39 @@
+#include "aligned_image.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace aids {
+
+namespace {
+
+void freePixels(void* pixels) {
+    std::free(pixels);
+}
+
+} // namespace
+
+QImage alignedImage(QSize size, QImage::Format format) {
+    if (size.isEmpty())
+        return {};
+    const qsizetype rowBytes = qsizetype{4} * size.width();
+    const qsizetype stride = (rowBytes + kCacheLine - 1) / kCacheLine * kCacheLine;
+    const auto bytes = static_cast<size_t>(stride) * static_cast<size_t>(size.height());
+    void* pixels = std::aligned_alloc(kCacheLine, bytes);
+    if (pixels == nullptr)
+        return {};
+    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), stride, format,
+                  freePixels, pixels);
+}
+
+QImage alignedCopy(const QImage& picture) {
+    QImage copy = alignedImage(picture.size(), picture.format());
+    if (copy.isNull())
+        return copy;
+    const auto rowBytes = static_cast<size_t>(4) * static_cast<size_t>(picture.width());
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(copy.scanLine(y), picture.constScanLine(y), rowBytes);
+    return copy;
+}
+
+} // namespace aids
