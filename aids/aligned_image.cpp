@@ -7,23 +7,25 @@ namespace aids {
 
 namespace {
 
-void freePixels(void* pixels) {
-    std::free(pixels);
+void freePixels(void* block) {
+    std::free(block);
 }
 
 } // namespace
 
-QImage alignedImage(QSize size, QImage::Format format) {
+QImage alignedImage(QSize size, QImage::Format format, int rowOffset) {
     if (size.isEmpty())
         return {};
     const qsizetype rowBytes = qsizetype{4} * size.width();
     const qsizetype stride = (rowBytes + kCacheLine - 1) / kCacheLine * kCacheLine;
-    const auto bytes = static_cast<size_t>(stride) * static_cast<size_t>(size.height());
-    void* pixels = std::aligned_alloc(kCacheLine, bytes);
-    if (pixels == nullptr)
+    // The offset rounded up to a cache line of its own after the last row.
+    const auto bytes =
+        static_cast<size_t>(stride) * static_cast<size_t>(size.height()) + kCacheLine;
+    void* block = std::aligned_alloc(kCacheLine, bytes);
+    if (block == nullptr)
         return {};
-    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), stride, format,
-                  freePixels, pixels);
+    return QImage(static_cast<uchar*>(block) + rowOffset, size.width(), size.height(), stride,
+                  format, freePixels, block);
 }
 
 QImage alignedCopy(const QImage& picture) {

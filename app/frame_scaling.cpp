@@ -51,10 +51,6 @@ constexpr int kColumnWhole = 64;
 
 // Pixels between the rows kept while scaling row by row: one cache line.
 constexpr int kRingPadding = 16;
-// Where each kept row starts past its cache line, in bytes. libjpeg-turbo writes rows that
-// start on a 32-byte boundary with non-temporal stores, which bypass the cache: the scaler,
-// reading each row right after, would then fetch it from memory.
-constexpr int kRingRowOffset = 16;
 
 #if defined(__x86_64__)
 
@@ -268,14 +264,14 @@ void FrameScaler::startRows(QSize from, QImage& target, int rowsAhead) {
     // same sets of the processor's first-level cache, as rows of 1024 pixels otherwise would.
     const QSize ring(from.width() + kRingPadding, ringRows_);
     if (ring_.size() != ring)
-        ring_ = aids::alignedImage(ring);
+        ring_ = aids::alignedImage(ring, QImage::Format_RGB32, aids::kDecodedRowOffset);
     targetBits_ = target.bits();
     targetStride_ = target.bytesPerLine();
     nextTarget_ = 0;
 }
 
 uchar* FrameScaler::rowAt(int y) {
-    return ring_.bits() + kRingRowOffset + (y % ringRows_) * ring_.bytesPerLine();
+    return ring_.bits() + (y % ringRows_) * ring_.bytesPerLine();
 }
 
 int FrameScaler::rowsArrived(int end) {

@@ -35,7 +35,8 @@ class LiveViewDecoder::ViewSink : public JpegRowSink {
             decoder_.scaler_.startRows(size, *picture_, kJpegRowsPerRead);
             return true;
         } else if (!reusable(decoder_.decoded_, size)) {
-            decoder_.decoded_ = aids::alignedImage(size);
+            decoder_.decoded_ = aids::alignedImage(size, QImage::Format_RGB32,
+                                                   aids::kDecodedRowOffset);
         }
         if (into->isNull())
             return false;
@@ -134,6 +135,6 @@ QImage& LiveViewDecoder::freeSlot() {
 QImage& LiveViewDecoder::freePicture(QSize pixels) {
     QImage& free = freeSlot();
     if (!reusable(free, pixels))
-        free = aids::alignedImage(pixels);
+        free = aids::alignedImage(pixels, QImage::Format_RGB32, aids::kDecodedRowOffset);
     return free;
 }
