@@ -224,26 +224,36 @@ void benchRendering(const std::vector<StoredFrame>& frames, int rounds) {
 }
 
 struct Cycle {
-    double wall;  // seconds per frame
-    double cpu;   // CPU seconds of this thread, which runs the window's loop, per frame
-    double plain; // CPU seconds of a plain decode of a stored frame
+    double wall;  // seconds per frame, the best run
+    double cpu;   // CPU seconds of this thread, which runs the window's loop, per frame: the best
+    double ratio; // the median of the runs' CPU time per frame against their plain decodes
 };
 
-// The window's own loop with the aids as they are, each run after a plain decode of the stored
-// frames, so that a machine that slows down or speeds up during the measurement weighs on both
-// alike; the best of the runs of each.
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The window's own loop with the aids as they are, in short runs, each between two plain
+// decodes of the stored frames: a machine that speeds up or slows down weighs on a run and its
+// plain decodes alike, and the median of the runs' ratios leaves out the few disturbed ones.
 Cycle cycleSeconds(const std::vector<StoredFrame>& stored, int frames, int runs) {
     Cycle best{};
+    std::vector<double> ratios;
+    double plainAfter = plainDecodeCpuSeconds(stored, 1);
     for (int run = 0; run < runs; ++run) {
-        const double plain = plainDecodeCpuSeconds(stored, 1);
+        const double plainBefore = plainAfter;
         const int first = framesFetched();
         const double start = threadCpuSeconds();
         const double wall = runWindowLoop(frames);
         const double cpu = (threadCpuSeconds() - start) / (framesFetched() - first);
-        best = run == 0 ? Cycle{wall, cpu, plain}
-                        : Cycle{std::min(best.wall, wall), std::min(best.cpu, cpu),
-                                std::min(best.plain, plain)};
+        plainAfter = plainDecodeCpuSeconds(stored, 1);
+        ratios.push_back(ratio(cpu, (plainBefore + plainAfter) / 2));
+        best = run == 0 ? Cycle{wall, cpu, 0}
+                        : Cycle{std::min(best.wall, wall), std::min(best.cpu, cpu), 0};
     }
+    best.ratio = median(ratios);
     return best;
 }
 
@@ -304,8 +314,9 @@ void benchWindowAids(FrameSize size, const WindowAidsPlan& plan, double plainDec
     const Cycle cycle = cycleSeconds(frames, plan.loopFrames, plan.loopRuns);
     checkAidsWorked();
     std::printf("  cycle, all aids  %.3f ms  ratio %.2f (goal <= %.1f; the window's loop: fetch, "
-                "render, paint; against a plain decode of %.3f ms between its runs)\n",
-                cycle.cpu * 1e3, ratio(cycle.cpu, cycle.plain), kCycleGoal, cycle.plain * 1e3);
+                "render, paint; the median of %d runs, each against plain decodes before and "
+                "after it)\n",
+                cycle.cpu * 1e3, cycle.ratio, kCycleGoal, plan.loopRuns);
     std::printf("  in wall time     %.3f ms  ratio %.2f to the plain decode's %.3f ms; %.0f "
                 "frames/s\n",
                 cycle.wall * 1e3, ratio(cycle.wall, plainDecode), plainDecode * 1e3,
