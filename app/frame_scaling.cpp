@@ -256,7 +256,7 @@ void FrameScaler::scale(const QImage& frame, QImage& target) {
     }
 }
 
-void FrameScaler::startRows(QSize from, QImage& target, int rowsAhead) {
+bool FrameScaler::startRows(QSize from, QImage& target, int rowsAhead) {
     prepareFor(from, target.size());
     // Rows still wanted start at most one before the last that arrived.
     ringRows_ = rowsAhead + 2;
@@ -268,6 +268,7 @@ void FrameScaler::startRows(QSize from, QImage& target, int rowsAhead) {
     targetBits_ = target.bits();
     targetStride_ = target.bytesPerLine();
     nextTarget_ = 0;
+    return !ring_.isNull();
 }
 
 uchar* FrameScaler::rowAt(int y) {

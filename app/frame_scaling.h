@@ -27,8 +27,9 @@ class FrameScaler {
     void scale(const QImage& frame, QImage& target);
 
     // Starts scaling a Format_RGB32 frame of that size into `target` row by row, the rows
-    // written into rowAt in order, at most `rowsAhead` beyond those that have arrived.
-    void startRows(QSize from, QImage& target, int rowsAhead);
+    // written into rowAt in order, at most `rowsAhead` beyond those that have arrived. False
+    // when the memory for the kept rows cannot be had.
+    bool startRows(QSize from, QImage& target, int rowsAhead);
     // Where source row y goes.
     uchar* rowAt(int y);
     // Source rows 0 to end - 1 have arrived: scales the target rows they complete. Returns

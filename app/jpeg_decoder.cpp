@@ -64,19 +64,13 @@ bool withinAllocationLimit(unsigned width, unsigned height) {
     return bytes <= static_cast<unsigned long long>(limitMb) * 1024 * 1024;
 }
 
-// A picture that only its holder uses, of that size, in 32-bit colour: decoded into as it is.
-bool reusable(const QImage& picture, QSize size) {
-    return picture.size() == size && picture.format() == QImage::Format_RGB32 &&
-           picture.isDetached();
-}
-
 // Decodes into a picture of the decoded size.
 class PictureSink : public JpegRowSink {
   public:
     explicit PictureSink(QImage& picture) : picture_(picture) {}
 
     bool start(QSize size) override {
-        if (!reusable(picture_, size))
+        if (!reusableFor(picture_, size))
             picture_ = QImage(size, QImage::Format_RGB32);
         if (picture_.isNull())
             return false;
@@ -134,6 +128,11 @@ bool decompressGuarded(jpeg_decompress_struct& info, ErrorJump& errors, const un
 }
 
 } // namespace
+
+bool reusableFor(const QImage& picture, QSize size) {
+    return picture.size() == size && picture.format() == QImage::Format_RGB32 &&
+           picture.isDetached();
+}
 
 bool looksLikeJpeg(const unsigned char* bytes, int32_t length) {
     return bytes != nullptr && length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 &&

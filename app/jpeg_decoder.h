@@ -28,6 +28,10 @@ struct JpegDecodeOptions {
 QImage decodeJpeg(const unsigned char* bytes, int32_t length,
                   const JpegDecodeOptions& options = {});
 
+// Whether a picture's pixels can be decoded into as they are, for a picture of that size: only
+// its holder uses them, and it has that size and Format_RGB32.
+bool reusableFor(const QImage& picture, QSize size);
+
 // Decodes into `picture`, reusing its pixels when no one else holds them and they have the
 // decoded size and 32-bit format; false when decodeJpeg would give a null image (the picture
 // then holds no valid frame).

@@ -4,15 +4,6 @@
 #include "errors.h"
 #include "jpeg_decoder.h"
 
-namespace {
-
-bool reusable(const QImage& picture, QSize size) {
-    return picture.size() == size && picture.format() == QImage::Format_RGB32 &&
-           picture.isDetached();
-}
-
-} // namespace
-
 // Puts a frame's rows where they end up: straight into a free picture when the frame decodes
 // at the view's size, through the scaler row by row when it can, else into the decoder's own
 // buffer, scaled once the frame is whole.
@@ -32,9 +23,9 @@ class LiveViewDecoder::ViewSink : public JpegRowSink {
         } else if (FrameScaler::scalesRows(size, pixels_)) {
             mode_ = Mode::Scaled;
             picture_ = &decoder_.freePicture(pixels_);
-            decoder_.scaler_.startRows(size, *picture_, kJpegRowsPerRead);
-            return true;
-        } else if (!reusable(decoder_.decoded_, size)) {
+            return !picture_->isNull() &&
+                   decoder_.scaler_.startRows(size, *picture_, kJpegRowsPerRead);
+        } else if (!reusableFor(decoder_.decoded_, size)) {
             decoder_.decoded_ = aids::alignedImage(size, QImage::Format_RGB32,
                                                    aids::kDecodedRowOffset);
         }
@@ -134,7 +125,7 @@ QImage& LiveViewDecoder::freeSlot() {
 
 QImage& LiveViewDecoder::freePicture(QSize pixels) {
     QImage& free = freeSlot();
-    if (!reusable(free, pixels))
+    if (!reusableFor(free, pixels))
         free = aids::alignedImage(pixels, QImage::Format_RGB32, aids::kDecodedRowOffset);
     return free;
 }
