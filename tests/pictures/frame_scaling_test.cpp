@@ -1,6 +1,7 @@
 // Live-view frames scaled to the display: bilinear filtering within rounding, for scaling down
 // and up, odd sizes and the frames and displays of a few pixels that QPainter draws.
 #include "frame_scaling.h"
+#include "test_frames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +16,6 @@ struct Scaling {
     QSize to;
     QImage::Format format = QImage::Format_RGB32;
 };
-
-// Hard edges and gradients in every channel.
-QImage frameOf(QSize size, QImage::Format format) {
-    QImage frame(size, format);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            frame.setPixel(
-                x, y, qRgb((x * 37) ^ (y * 11), (x + 2 * y) & 0xFF, (x / 8 + y / 8) % 2 * 255));
-    return frame;
-}
 
 // Where a target pixel's centre falls in the source, clamped to its pixels.
 double sourceAt(int target, int targetSide, int sourceSide) {
@@ -86,7 +77,7 @@ class FrameScaling : public ::testing::TestWithParam<Scaling> {};
 
 TEST_P(FrameScaling, IsBilinearWithinRounding) {
     const Scaling& scaling = GetParam();
-    const QImage frame = frameOf(scaling.from, scaling.format);
+    const QImage frame = patternedFrame(scaling.from, scaling.format);
     const QImage scaled = scaledBilinear(frame, scaling.to);
     ASSERT_EQ(scaled.size(), scaling.to);
     EXPECT_EQ(scaled.format(), QImage::Format_RGB32);

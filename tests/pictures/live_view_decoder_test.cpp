@@ -7,6 +7,7 @@
 #include "image_decoding.h"
 #include "jpeg_decoder.h"
 #include "live_view_decoder.h"
+#include "test_frames.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -16,18 +17,16 @@
 
 namespace {
 
-// Hard edges and gradients in every channel, stored as a JPEG.
-QByteArray jpegOf(QSize size) {
-    QImage frame(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            frame.setPixel(x, y,
-                           qRgb((x * 37) ^ (y * 11), (x + 2 * y) & 0xFF, (x / 8 + y / 8) % 2 * 255));
+QByteArray jpegOf(const QImage& frame) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(frame.save(&buffer, "JPG", 90));
     return bytes;
+}
+
+QByteArray jpegOf(QSize size) {
+    return jpegOf(patternedFrame(size));
 }
 
 const unsigned char* bytesOf(const QByteArray& data) {
@@ -85,10 +84,7 @@ TEST(LiveViewDecoder, NeverDrawsIntoAPictureStillHeld) {
     const QByteArray first = jpegOf({1024, 576});
     QImage dark(1024, 576, QImage::Format_RGB32);
     dark.fill(Qt::black);
-    QByteArray second;
-    QBuffer buffer(&second);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(dark.save(&buffer, "JPG"));
+    const QByteArray second = jpegOf(dark);
 
     LiveViewDecoder decoder;
     std::vector<QImage> held;
