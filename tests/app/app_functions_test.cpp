@@ -12,10 +12,12 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <limits>
 #include <optional>
+#include <random>
 
 using control::CameraLifetime;
 using control::CameraUse;
@@ -39,6 +41,7 @@ class AppFunctionsTest : public QObject {
     void decimalTextThatDoesNotParse();
     void outline_data();
     void outline();
+    void outlineStrokedAsQPainterStrokesIt();
     void framesThatDoNotDecode();
     void liveViewFramesDecodeAtDisplayResolution_data();
     void liveViewFramesDecodeAtDisplayResolution();
@@ -188,6 +191,73 @@ void AppFunctionsTest::outline() {
     QCOMPARE(outline.has_value(), !expected.isNull());
     if (outline)
         QCOMPARE(*outline, expected);
+}
+
+namespace {
+
+QImage noise(QSize size, std::mt19937& random) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = 0xFF000000 | (random() & 0xFFFFFF);
+    }
+    return picture;
+}
+
+QImage strokedByQPainter(QImage picture, const QRectF& outline, bool inFocus) {
+    QPainter painter(&picture);
+    painter.setOpacity(kAfOutlineOpacity);
+    painter.setPen(QPen(QColor::fromRgba(inFocus ? kAfInFocusColour : kAfNoFocusColour), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(outline);
+    return picture;
+}
+
+} // namespace
+
+// Over pictures of noise: whole and fractional edges, outlines within the picture, reaching its
+// sides and beyond them, thinner than a pixel, empty and inverted.
+void AppFunctionsTest::outlineStrokedAsQPainterStrokesIt() {
+    std::mt19937 random(18);
+    std::vector<QRectF> outlines = {
+        QRectF(100, 50, 200, 100),       QRectF(100.5, 50.5, 200, 100),
+        QRectF(100.4, 50.6, 199.7, 99.2), QRectF(-10.3, -5.7, 120, 80),
+        QRectF(580.2, 300.9, 100, 100),  QRectF(-50, -50, 740, 460),
+        QRectF(700, 400, 20, 20),        QRectF(320, 180, 0, 40),
+        QRectF(320, 180, 40, 0),         QRectF(QPointF(300.6, 200.2), QPointF(200.3, 100.8)),
+        QRectF(0, 0, 639, 359),          QRectF(0.5, 0.5, 639, 359),
+        QRectF(0, 0, 640, 360),          QRectF(10.5, 10, 1, 30),
+        QRectF(10, 10.5, 30, 1),         QRectF(10.5, 10, 0.99, 30),
+        QRectF(20, 30, 40, -0.6),        QRectF(-0.01, 100, 200, 100),
+        QRectF(100, 200, 540, 160.5),    QRectF(100, 200, 541, 100),
+    };
+    std::uniform_real_distribution<double> x(-40, 680);
+    std::uniform_real_distribution<double> y(-40, 400);
+    for (int i = 0; i < 60; ++i)
+        outlines.push_back(QRectF(QPointF(x(random), y(random)), QPointF(x(random), y(random))));
+    // Small ones on quarter pixels, where rounding ties.
+    std::uniform_int_distribution<int> quarters(0, 16);
+    for (int i = 0; i < 200; ++i)
+        outlines.push_back(QRectF(quarters(random) / 4.0 + i, quarters(random) / 4.0 + i % 50,
+                                  quarters(random) / 4.0, quarters(random) / 4.0));
+    for (const QSize size : {QSize(640, 360), QSize(64, 48)}) {
+        const QImage picture = noise(size, random);
+        for (const QRectF& outline : outlines) {
+            for (const bool inFocus : {true, false}) {
+                QImage stroked = picture.copy();
+                drawAfOutline(stroked, outline, inFocus);
+                if (stroked != strokedByQPainter(picture, outline, inFocus))
+                    QFAIL(qPrintable(QStringLiteral("the outline %1,%2 %3x%4 on %5x%6")
+                                         .arg(outline.x())
+                                         .arg(outline.y())
+                                         .arg(outline.width())
+                                         .arg(outline.height())
+                                         .arg(size.width())
+                                         .arg(size.height())));
+            }
+        }
+    }
 }
 
 void AppFunctionsTest::framesThatDoNotDecode() {
