@@ -268,11 +268,13 @@ bool FrameScaler::startRows(QSize from, QImage& target, int rowsAhead) {
     targetBits_ = target.bits();
     targetStride_ = target.bytesPerLine();
     nextTarget_ = 0;
-    return !ring_.isNull();
+    ringBits_ = ring_.bits();
+    ringStride_ = ring_.bytesPerLine();
+    return ringBits_ != nullptr;
 }
 
 uchar* FrameScaler::rowAt(int y) {
-    return ring_.bits() + (y % ringRows_) * ring_.bytesPerLine();
+    return ringBits_ + (y % ringRows_) * ringStride_;
 }
 
 int FrameScaler::rowsArrived(int end) {

@@ -57,6 +57,8 @@ class FrameScaler {
     // Row by row: the last source rows, the target and the next target row to scale.
     QImage ring_;
     int ringRows_ = 0;
+    uchar* ringBits_ = nullptr;
+    qsizetype ringStride_ = 0;
     uchar* targetBits_ = nullptr;
     qsizetype targetStride_ = 0;
     int nextTarget_ = 0;
