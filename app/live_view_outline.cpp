@@ -77,6 +77,27 @@ bool strokedAsBorder(const QRectF& edges, QSize picture) {
            edges.bottom() <= picture.height() && edges.width() >= 2 && edges.height() >= 2;
 }
 
+// The outline's border blended straight into an opaque picture.
+void blendBorder(QImage& picture, const QRectF& edges, const Ink& ink) {
+    const int left = static_cast<int>(std::floor(edges.left()));
+    const int right = static_cast<int>(std::floor(edges.right()));
+    const int top = static_cast<int>(std::floor(edges.top()));
+    const int bottom = static_cast<int>(std::floor(edges.bottom()));
+    const int lastColumn = std::min(right, picture.width() - 1);
+    const int lastRow = std::min(bottom, picture.height() - 1);
+    for (int y = top; y <= lastRow; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        if (y == top || y == bottom) {
+            for (int x = left; x <= lastColumn; ++x)
+                row[x] = ink.over(row[x]);
+            continue;
+        }
+        row[left] = ink.over(row[left]);
+        if (right <= lastColumn)
+            row[right] = ink.over(row[right]);
+    }
+}
+
 } // namespace
 
 std::optional<QRectF> kestrelAfOutline(QSizeF control, QSize bitmap, const KestrelAfFrame& frame) {
@@ -100,33 +121,18 @@ std::optional<QRectF> heronAfOutline(QSizeF control, QSize bitmap, int centreX, 
                     edge(centreX + halfWidth), edge(centreY + halfHeight));
 }
 
+// A painter per frame would cost far more than the outline's few hundred pixels: QPainter
+// hands the rows of an outline more than about 45 pixels high to its thread pool. So the
+// outlines whose pixels are known are blended here, and QPainter strokes the rest.
 void drawAfOutline(QImage& picture, const QRectF& outline, bool inFocus) {
-    const QRgb colour = inFocus ? kAfInFocusColour : kAfNoFocusColour;
     const QRectF edges = outline.normalized();
-    if (!strokedAsBorder(edges, picture.size())) {
-        QPainter painter(&picture);
-        painter.setOpacity(kAfOutlineOpacity);
-        stroke(painter, outline, colour);
+    if (picture.format() == QImage::Format_RGB32 && strokedAsBorder(edges, picture.size())) {
+        static const Ink inFocusInk = inkOf(kAfInFocusColour);
+        static const Ink noFocusInk = inkOf(kAfNoFocusColour);
+        blendBorder(picture, edges, inFocus ? inFocusInk : noFocusInk);
         return;
     }
-    static const Ink inFocusInk = inkOf(kAfInFocusColour);
-    static const Ink noFocusInk = inkOf(kAfNoFocusColour);
-    const Ink& ink = inFocus ? inFocusInk : noFocusInk;
-    const int left = static_cast<int>(std::floor(edges.left()));
-    const int right = static_cast<int>(std::floor(edges.right()));
-    const int top = static_cast<int>(std::floor(edges.top()));
-    const int bottom = static_cast<int>(std::floor(edges.bottom()));
-    const int lastColumn = std::min(right, picture.width() - 1);
-    const int lastRow = std::min(bottom, picture.height() - 1);
-    for (int y = top; y <= lastRow; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        if (y == top || y == bottom) {
-            for (int x = left; x <= lastColumn; ++x)
-                row[x] = ink.over(row[x]);
-            continue;
-        }
-        row[left] = ink.over(row[left]);
-        if (right <= lastColumn)
-            row[right] = ink.over(row[right]);
-    }
+    QPainter painter(&picture);
+    painter.setOpacity(kAfOutlineOpacity);
+    stroke(painter, outline, inFocus ? kAfInFocusColour : kAfNoFocusColour);
 }

@@ -33,6 +33,6 @@ std::optional<QRectF> kestrelAfOutline(QSizeF control, QSize bitmap, const Kestr
 std::optional<QRectF> heronAfOutline(QSizeF control, QSize bitmap, int centreX, int centreY,
                                      int32_t areaWidth, int32_t areaHeight);
 
-// Strokes the outline on the picture (Format_RGB32) as QPainter strokes it with a 1-pixel
-// aliased pen at kAfOutlineOpacity; the picture stays visible inside it.
+// Strokes the outline on the picture as QPainter strokes it with a 1-pixel aliased pen at
+// kAfOutlineOpacity; the picture stays visible inside it.
 void drawAfOutline(QImage& picture, const QRectF& outline, bool inFocus);

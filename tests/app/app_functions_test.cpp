@@ -1,6 +1,6 @@
-// The window's small pieces: movie timing, the AF outline geometry, the live-view decode
-// scale, the window's place on the screen, the camera lifetime across a close, and list
-// filling without stray change handlers.
+// The window's small pieces: movie timing, the AF outline's geometry and its stroke, the
+// live-view decode scale, the window's place on the screen, the camera lifetime across a close,
+// and list filling without stray change handlers.
 #include "control/camera_lifetime.h"
 #include "errors.h"
 #include "image_decoding.h"
@@ -18,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <utility>
 
 using control::CameraLifetime;
 using control::CameraUse;
@@ -195,12 +196,14 @@ void AppFunctionsTest::outline() {
 
 namespace {
 
-QImage noise(QSize size, std::mt19937& random) {
-    QImage picture(size, QImage::Format_RGB32);
+// Opaque in Format_RGB32, of any alpha in Format_ARGB32.
+QImage noise(QSize size, QImage::Format format, std::mt19937& random) {
+    QImage picture(size, format);
+    const QRgb opaque = format == QImage::Format_RGB32 ? 0xFF000000 : 0;
     for (int y = 0; y < size.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
-            row[x] = 0xFF000000 | (random() & 0xFFFFFF);
+            row[x] = opaque | static_cast<QRgb>(random());
     }
     return picture;
 }
@@ -216,8 +219,8 @@ QImage strokedByQPainter(QImage picture, const QRectF& outline, bool inFocus) {
 
 } // namespace
 
-// Over pictures of noise: whole and fractional edges, outlines within the picture, reaching its
-// sides and beyond them, thinner than a pixel, empty and inverted.
+// Over pictures of noise, opaque and not: whole and fractional edges, outlines within the
+// picture, reaching its sides and beyond them, thinner than two pixels, empty and inverted.
 void AppFunctionsTest::outlineStrokedAsQPainterStrokesIt() {
     std::mt19937 random(18);
     std::vector<QRectF> outlines = {
@@ -241,8 +244,11 @@ void AppFunctionsTest::outlineStrokedAsQPainterStrokesIt() {
     for (int i = 0; i < 200; ++i)
         outlines.push_back(QRectF(quarters(random) / 4.0 + i, quarters(random) / 4.0 + i % 50,
                                   quarters(random) / 4.0, quarters(random) / 4.0));
-    for (const QSize size : {QSize(640, 360), QSize(64, 48)}) {
-        const QImage picture = noise(size, random);
+    const std::pair<QSize, QImage::Format> pictures[] = {{QSize(640, 360), QImage::Format_RGB32},
+                                                         {QSize(64, 48), QImage::Format_RGB32},
+                                                         {QSize(64, 48), QImage::Format_ARGB32}};
+    for (const auto& [size, format] : pictures) {
+        const QImage picture = noise(size, format, random);
         for (const QRectF& outline : outlines) {
             for (const bool inFocus : {true, false}) {
                 QImage stroked = picture.copy();
