@@ -21,7 +21,6 @@ bool LiveViewAids::anyOn() const {
 
 std::vector<std::string> LiveViewAids::apply(const FramePixels& frame) {
     std::vector<std::string> skipped = start(frame);
-    rowsReady(frame.height);
     const std::vector<std::string> late = finish();
     skipped.insert(skipped.end(), late.begin(), late.end());
     return skipped;

@@ -1,9 +1,9 @@
 // How the "Live View" window turns a camera's frame into the picture it shows: the frame decoded
 // at the view's device pixels (or, magnified on a camera without a zoom of its own, the region
 // cropped from the whole frame and scaled up), the aids drawn over those pixels in one pass
-// that follows the rows as they are decoded, and the camera's AF outline on top. Aids that cannot work on a frame are skipped for it with a
-// debug line. It keeps what the last frame told of the camera's view, to place the AF point and
-// the magnified region. UI thread only.
+// that follows the rows as they are decoded, and the camera's AF outline on top. Aids that
+// cannot work on a frame are skipped for it with a debug line. It keeps what the last frame
+// told of the camera's view, to place the AF point and the magnified region. UI thread only.
 #pragma once
 
 #include "aid_skip_log.h"

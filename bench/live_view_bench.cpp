@@ -48,7 +48,7 @@ struct Plan {
     int realTimeMs;
     int aidRounds;     // renderings of the stored frames per aid; the best counts
     int aidLoopFrames; // frames per run of the window's loop with every aid on
-    int aidLoopRuns;   // many short runs: the best of them is the least disturbed
+    int aidLoopRuns;   // short runs, each against plain decodes before and after it
 };
 
 constexpr Plan kFull{10, 300, 600, 3, 10000, 1500, 6000, 5, 200, 10};

@@ -8,7 +8,7 @@
 struct WindowAidsPlan {
     int renderRounds; // rounds of rendering the stored frames; the best counts
     int loopFrames; // frames per run of the window's loop with every aid on
-    int loopRuns;   // runs, each after a plain decode of the stored frames; the best counts
+    int loopRuns;   // runs, each against plain decodes before and after it; the median counts
     int memoryFrames;
 };
 
